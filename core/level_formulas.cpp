@@ -1,0 +1,72 @@
+#include "level_formulas.h"
+
+#include <cmath>
+
+namespace halvex {
+
+TWorkingValues WorkingValues;
+
+namespace {
+
+// Rounds to single precision (nearest, ties to even) into `slot`. A value that rounds beyond
+// the largest finite single is an overflow and leaves `slot` as it was; values below the
+// single range quietly become subnormal or zero.
+void Store(Extended value, float& slot) {
+    const float rounded = static_cast<float>(value);
+    if (std::isinf(rounded)) throw EOverflow(u"Gleitkomma\u00fcberlauf");
+    slot = rounded;
+}
+
+// a := first; b := second; c := a + sign * b * factor. Each text is converted and stored
+// before the next one is looked at.
+FieldText TwoOperand(std::u16string_view first, std::u16string_view second, int sign,
+                     float factor, const TFormatSettings& settings) {
+    TWorkingValues& w = WorkingValues;
+    Store(StrToFloat(first, settings), w.a);
+    Store(StrToFloat(second, settings), w.b);
+    const Extended product = static_cast<Extended>(w.b) * factor;  // exact in 64 bits
+    const Extended a = w.a;
+    Store(sign > 0 ? a + product : a - product, w.c);
+    return FloatToStr(w.c, settings);
+}
+
+}  // namespace
+
+FieldText BuyStop(std::u16string_view price, std::u16string_view pips,
+                  const TFormatSettings& settings) {
+    return TwoOperand(price, pips, +1, 2, settings);
+}
+
+FieldText BuyTakeProfit(std::u16string_view level, std::u16string_view value,
+                        const TFormatSettings& settings) {
+    return TwoOperand(level, value, +1, 100, settings);
+}
+
+FieldText BuyStopLoss(std::u16string_view openPrice, std::u16string_view pips,
+                      const TFormatSettings& settings) {
+    return TwoOperand(openPrice, pips, -1, 2, settings);
+}
+
+FieldText SellStop(std::u16string_view price, std::u16string_view pips,
+                   const TFormatSettings& settings) {
+    return TwoOperand(price, pips, -1, 2, settings);
+}
+
+FieldText SellTakeProfit(std::u16string_view level, std::u16string_view value,
+                         const TFormatSettings& settings) {
+    return TwoOperand(level, value, -1, 100, settings);
+}
+
+FieldText SellStopLoss(std::u16string_view openPrice, std::u16string_view pips,
+                       const TFormatSettings& settings) {
+    return TwoOperand(openPrice, pips, +1, 2, settings);
+}
+
+FieldText PriceToPips(std::u16string_view price, const TFormatSettings& settings) {
+    TWorkingValues& w = WorkingValues;
+    Store(StrToFloat(price, settings), w.a);
+    Store(static_cast<Extended>(w.a) * 10, w.c);  // exact in 64 bits
+    return FloatToStr(w.c, settings);
+}
+
+}  // namespace halvex

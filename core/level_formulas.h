@@ -1,0 +1,44 @@
+// The seven order-level calculations behind the calculator's buttons.
+//
+// Each takes the texts of its input fields and returns the text for its result field. Every
+// operand and every result passes through single precision, so results show its
+// representation error (1.4728000164032 rather than 1.4728). Failures are thrown as
+// EConvertError (a text that is not a number) or EOverflow (a value beyond single precision).
+#pragma once
+
+#include "number_text.h"
+
+namespace halvex {
+
+// The single-precision working values of the latest calculation: first operand, second
+// operand (two-operand calculations only) and result. A value is replaced only once it has
+// been stored successfully, so after a failure the earlier steps' values remain.
+struct TWorkingValues {
+    float a = 0;
+    float b = 0;
+    float c = 0;
+};
+extern TWorkingValues WorkingValues;
+
+// price + pips * 2
+FieldText BuyStop(std::u16string_view price, std::u16string_view pips,
+                  const TFormatSettings& settings);
+// buy-stop level + value * 100
+FieldText BuyTakeProfit(std::u16string_view level, std::u16string_view value,
+                        const TFormatSettings& settings);
+// open price - pips * 2
+FieldText BuyStopLoss(std::u16string_view openPrice, std::u16string_view pips,
+                      const TFormatSettings& settings);
+// price - pips * 2
+FieldText SellStop(std::u16string_view price, std::u16string_view pips,
+                   const TFormatSettings& settings);
+// sell-stop level - value * 100
+FieldText SellTakeProfit(std::u16string_view level, std::u16string_view value,
+                         const TFormatSettings& settings);
+// open price + pips * 2
+FieldText SellStopLoss(std::u16string_view openPrice, std::u16string_view pips,
+                       const TFormatSettings& settings);
+// price * 10
+FieldText PriceToPips(std::u16string_view price, const TFormatSettings& settings);
+
+}  // namespace halvex

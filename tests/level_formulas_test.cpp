@@ -1,0 +1,120 @@
+#include "level_formulas.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace halvex;
+
+namespace {
+
+const TFormatSettings kPoint{u'.'};
+const TFormatSettings kComma{u','};
+
+using TwoOperandOp = FieldText (*)(std::u16string_view, std::u16string_view,
+                                   const TFormatSettings&);
+
+std::u16string Commas(std::u16string text) {
+    for (auto& c : text) {
+        if (c == u'.') c = u',';
+    }
+    return text;
+}
+
+struct WorkedExample {
+    const char* name;
+    std::function<FieldText(std::u16string_view, std::u16string_view, const TFormatSettings&)> op;
+    const char16_t* first;
+    const char16_t* second;
+    const char16_t* result;
+};
+
+const WorkedExample kWorkedExamples[] = {
+    {"BuyStop", BuyStop, u"1.4700", u"0.0014", u"1.4728000164032"},
+    {"BuyTakeProfit", BuyTakeProfit, u"1.4728", u"0.0147", u"2.94280004501343"},
+    {"BuyStopLoss", BuyStopLoss, u"1.4707", u"0.0014", u"1.4679000377655"},
+    {"SellStop", SellStop, u"1.4700", u"0.0014", u"1.46720004081726"},
+    {"SellTakeProfit", SellTakeProfit, u"1.4672", u"0.0147", u"-0.00279997661709785"},
+    {"SellStopLoss", SellStopLoss, u"1.4707", u"0.0014", u"1.47350001335144"},
+    {"PriceToPips",
+     [](std::u16string_view price, std::u16string_view, const TFormatSettings& s) {
+         return PriceToPips(price, s);
+     },
+     u"1.47", u"", u"14.7000007629395"},
+};
+
+TEST(LevelFormulas, WorkedExamplesUnderBothSeparators) {
+    for (const auto& ex : kWorkedExamples) {
+        SCOPED_TRACE(ex.name);
+        EXPECT_EQ(ex.op(ex.first, ex.second, kPoint), ex.result);
+        EXPECT_EQ(ex.op(ex.first, ex.second, kPoint), ex.result) << "same inputs, same text";
+        EXPECT_EQ(ex.op(Commas(ex.first), Commas(ex.second), kComma), Commas(ex.result));
+    }
+}
+
+TEST(LevelFormulas, SignsAndZero) {
+    EXPECT_EQ(SellStop(u"0", u"0", kPoint), u"0");
+    EXPECT_EQ(SellStop(u"-0", u"0", kPoint), u"0");
+    EXPECT_EQ(SellStop(u"1", u"1", kPoint), u"-1");
+    EXPECT_EQ(BuyStop(u"1e-50", u"0", kPoint), u"0");
+    EXPECT_EQ(BuyStop(u" 1 ", u" 2 ", kPoint), u"5");
+    EXPECT_EQ(PriceToPips(u"-3", kPoint), u"-30");
+}
+
+std::u16string FailureOf(const std::function<void()>& op) {
+    try {
+        op();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return u"";
+}
+
+const std::u16string kOverflow = u"Gleitkomma\u00fcberlauf";
+std::u16string NotANumber(std::u16string_view text) {
+    return u"'" + std::u16string(text) + u"' ist kein g\u00fcltiger Gleitkommawert";
+}
+
+TEST(LevelFormulas, OverflowAtEachStore) {
+    struct Case {
+        std::function<FieldText()> op;
+        std::u16string message;
+        TWorkingValues after;  // working values once the operation failed
+    };
+    const Case cases[] = {
+        // Both operands stored, then the result (about 4e38) overflows: c keeps its old value.
+        {[] { return BuyStop(u"2e38", u"1e38", kPoint); }, kOverflow, {2e38f, 1e38f, 7}},
+        // The first operand overflows before the second (empty, invalid) text is looked at.
+        {[] { return BuyStop(u"1e39", u"", kPoint); }, kOverflow, {7, 7, 7}},
+        {[] { return BuyStop(u"1", u"3.5e38", kPoint); }, kOverflow, {1, 7, 7}},
+        {[] { return BuyTakeProfit(u"1", u"3.5e36", kPoint); }, kOverflow, {1, 3.5e36f, 7}},
+        {[] { return PriceToPips(u"3.5e37", kPoint); }, kOverflow, {3.5e37f, 7, 7}},
+        // Just above the largest single: rounds down to it, no overflow on the operand.
+        {[] { return BuyStop(u"3.4028235677973366e38", u"x", kPoint); }, NotANumber(u"x"),
+         {3.4028235e38f, 7, 7}},
+        // Conversion failures: the first text is converted and stored before the second.
+        {[] { return BuyStop(u"", u"1", kPoint); }, NotANumber(u""), {7, 7, 7}},
+        {[] { return SellStop(u"2", u"abc", kPoint); }, NotANumber(u"abc"), {2, 7, 7}},
+        {[] { return SellStop(u"1.5", u"1.5", kComma); }, NotANumber(u"1.5"), {7, 7, 7}},
+    };
+    for (const auto& c : cases) {
+        WorkingValues = {7, 7, 7};
+        EXPECT_EQ(FailureOf([&] { c.op(); }), c.message);
+        EXPECT_EQ(WorkingValues.a, c.after.a);
+        EXPECT_EQ(WorkingValues.b, c.after.b);
+        EXPECT_EQ(WorkingValues.c, c.after.c);
+    }
+}
+
+TEST(LevelFormulas, RangeLimitsThatStillFit) {
+    EXPECT_EQ(BuyStop(u"1e38", u"1e38", kPoint), u"3.00000000549776E38");
+    // 2^128 - 2^104 is the rounding midpoint above the largest single: ties to even overflow.
+    EXPECT_EQ(FailureOf([] { BuyStop(u"34028235677973366164e19", u"0", kPoint); }),
+              kOverflow);
+    EXPECT_EQ(BuyStop(u"34028235677973366162e19", u"0", kPoint),
+              u"3.40282346638529E38");
+    EXPECT_EQ(PriceToPips(u"1e-45", kPoint), u"1.40129846432482E-44");
+}
+
+}  // namespace
