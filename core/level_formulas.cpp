@@ -19,8 +19,8 @@ void Store(Extended value, float& slot) {
 
 // a := first; b := second; c := a + sign * b * factor. Each text is converted and stored
 // before the next one is looked at.
-FieldText TwoOperand(std::u16string_view first, std::u16string_view second, int sign,
-                     float factor, const TFormatSettings& settings) {
+FieldText TwoOperand(std::u16string_view first, std::u16string_view second, int sign, float factor,
+                     const TFormatSettings& settings) {
     TWorkingValues& w = WorkingValues;
     Store(StrToFloat(first, settings), w.a);
     Store(StrToFloat(second, settings), w.b);

@@ -58,7 +58,9 @@ using u128 = unsigned __int128;
 constexpr uint64_t kTen17 = 100000000000000000ULL;
 constexpr uint64_t kTen18 = 1000000000000000000ULL;
 
-bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // ---------------------------------------------------------------------------------------------
 // Parsing
@@ -66,7 +68,7 @@ bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 // Accumulates digits as acc * 10 + digit in extended precision. While the value fits 64 bits
 // the extended arithmetic is exact, so an integer does the same work faster.
 class DigitAccumulator {
-public:
+  public:
     void Add(unsigned digit) {
         if (!extended_) {
             if (integer_ <= (std::numeric_limits<uint64_t>::max() - digit) / 10) {
@@ -81,7 +83,7 @@ public:
     }
     Extended Value() const { return extended_ ? value_ : static_cast<Extended>(integer_); }
 
-private:
+  private:
     uint64_t integer_ = 0;
     bool extended_ = false;
     Extended value_ = 0;
@@ -111,7 +113,9 @@ WideNumber Normalized(__float128 m, int64_t e) {
     return {m, e + biased - 16383};
 }
 
-WideNumber Times(WideNumber x, WideNumber y) { return Normalized(x.m * y.m, x.e + y.e); }
+WideNumber Times(WideNumber x, WideNumber y) {
+    return Normalized(x.m * y.m, x.e + y.e);
+}
 
 WideNumber PowerOfTen(int64_t n) {
     WideNumber result{1, 0};
@@ -135,8 +139,7 @@ Extended ScaleByPowerOfTen(Extended acc, int64_t n) {
     if (n < -9900) return 0;
     const WideNumber a = Normalized(static_cast<__float128>(acc), 0);
     const WideNumber p = PowerOfTen(n < 0 ? -n : n);
-    const WideNumber r =
-        n > 0 ? Times(a, p) : Normalized(a.m / p.m, a.e - p.e);
+    const WideNumber r = n > 0 ? Times(a, p) : Normalized(a.m / p.m, a.e - p.e);
     return std::ldexp(static_cast<Extended>(r.m), static_cast<int>(r.e));
 }
 
@@ -155,8 +158,9 @@ Extended ScaleByPowerOfTen(Extended acc, int64_t n) {
 // A small arbitrary-precision unsigned integer, for the rare values whose exact decimal
 // digits do not fit 128-bit arithmetic (very large or very small magnitudes).
 class BigNumber {
-public:
-    explicit BigNumber(uint64_t v) : limbs_{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)} {
+  public:
+    explicit BigNumber(uint64_t v)
+        : limbs_{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)} {
         Trim();
     }
     void ShiftLeft(int64_t bits) {
@@ -211,7 +215,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     void Trim() {
         while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
     }

@@ -33,25 +33,25 @@ TFormatSettings FormatSettingsForSymbol(std::u16string_view decimalSymbol);
 
 // A calculation failure: carries the message shown to the user.
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(std::u16string message);
     const std::u16string& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
 
-private:
+  private:
     std::u16string message_;
     std::string utf8_;
 };
 
 // A text that is not a valid number.
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // A value too large for the single-precision store.
 class EOverflow : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

@@ -3,13 +3,14 @@
 //  - texts of at most 19 significant digits and a small scale must parse to glibc's correctly
 //    rounded strtold_l (in the "C" locale) of the same number written canonically;
 //  - every formatted result must parse back to a value whose 15-digit form is the same text.
+#include <locale.h>
+
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <string>
 
 #include "level_formulas.h"
@@ -36,7 +37,8 @@ std::string Canonical(std::u16string_view text, char16_t separator) {
     for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i, any = true) digits += char(text[i]);
     if (i < n && text[i] == separator) {
         any = true;
-        for (++i; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i, --scale) digits += char(text[i]);
+        for (++i; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i, --scale)
+            digits += char(text[i]);
     }
     if (!any) return {};
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
@@ -45,7 +47,8 @@ std::string Canonical(std::u16string_view text, char16_t separator) {
         if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
         long e = 0;
         size_t count = 0;
-        for (; i < n && text[i] >= u'0' && text[i] <= u'9' && count < 3; ++i, ++count) e = e * 10 + (text[i] - u'0');
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9' && count < 3; ++i, ++count)
+            e = e * 10 + (text[i] - u'0');
         scale += negative ? -e : e;
     }
     while (i < n && text[i] == u' ') ++i;
@@ -90,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const size_t half = text.size() / 2;
-    const std::u16string_view first(text.data(), half), second(text.data() + half, text.size() - half);
-    using Operation = FieldText (*)(std::u16string_view, std::u16string_view, const TFormatSettings&);
+    const std::u16string_view first(text.data(), half),
+        second(text.data() + half, text.size() - half);
+    using Operation =
+        FieldText (*)(std::u16string_view, std::u16string_view, const TFormatSettings&);
     for (Operation op : {&BuyStop, &SellTakeProfit}) {
         FieldText result;
         try {

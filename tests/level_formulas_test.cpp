@@ -91,7 +91,8 @@ TEST(LevelFormulas, OverflowAtEachStore) {
         {[] { return BuyTakeProfit(u"1", u"3.5e36", kPoint); }, kOverflow, {1, 3.5e36f, 7}},
         {[] { return PriceToPips(u"3.5e37", kPoint); }, kOverflow, {3.5e37f, 7, 7}},
         // Just above the largest single: rounds down to it, no overflow on the operand.
-        {[] { return BuyStop(u"3.4028235677973366e38", u"x", kPoint); }, NotANumber(u"x"),
+        {[] { return BuyStop(u"3.4028235677973366e38", u"x", kPoint); },
+         NotANumber(u"x"),
          {3.4028235e38f, 7, 7}},
         // Conversion failures: the first text is converted and stored before the second.
         {[] { return BuyStop(u"", u"1", kPoint); }, NotANumber(u""), {7, 7, 7}},
@@ -110,10 +111,8 @@ TEST(LevelFormulas, OverflowAtEachStore) {
 TEST(LevelFormulas, RangeLimitsThatStillFit) {
     EXPECT_EQ(BuyStop(u"1e38", u"1e38", kPoint), u"3.00000000549776E38");
     // 2^128 - 2^104 is the rounding midpoint above the largest single: ties to even overflow.
-    EXPECT_EQ(FailureOf([] { BuyStop(u"34028235677973366164e19", u"0", kPoint); }),
-              kOverflow);
-    EXPECT_EQ(BuyStop(u"34028235677973366162e19", u"0", kPoint),
-              u"3.40282346638529E38");
+    EXPECT_EQ(FailureOf([] { BuyStop(u"34028235677973366164e19", u"0", kPoint); }), kOverflow);
+    EXPECT_EQ(BuyStop(u"34028235677973366162e19", u"0", kPoint), u"3.40282346638529E38");
     EXPECT_EQ(PriceToPips(u"1e-45", kPoint), u"1.40129846432482E-44");
 }
 

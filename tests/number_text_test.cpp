@@ -16,7 +16,9 @@ namespace {
 const TFormatSettings kPoint{u'.'};
 const TFormatSettings kComma{u','};
 
-std::string Ascii(const std::u16string& text) { return ToUtf8(text); }
+std::string Ascii(const std::u16string& text) {
+    return ToUtf8(text);
+}
 
 std::u16string NotANumberMessage(std::u16string_view text) {
     return u"'" + std::u16string(text) + u"' ist kein g\u00fcltiger Gleitkommawert";
@@ -81,11 +83,41 @@ TEST(StrToFloat, AcceptsEveryShapeOfNumber) {
 
 TEST(StrToFloat, RejectsEverythingElseQuotingTheWholeText) {
     const char16_t* cases[] = {
-        u"",       u" ",     u"   ",    u"abc",      u"+",       u"-",        u"+-1",
-        u"--1",    u"e3",    u"1e+-3",  u"1.2.3",    u"1 2",     u" 1 x ",    u"1,5",
-        u"1 000",  u"1'000", u"0x10",   u"INF",      u"-inf",    u"NAN",      u"\t1",
-        u"1\t",    u"\u00a01", u"1\u00a0", u"\u0661", u"\uff11", u"1e5000",   u"1e-5000",
-        u"1e3.5",  u"1e4933", u"-1e4933", u"1ee3",  u"\u2212" u"1", u"1\u2009",
+        u"",
+        u" ",
+        u"   ",
+        u"abc",
+        u"+",
+        u"-",
+        u"+-1",
+        u"--1",
+        u"e3",
+        u"1e+-3",
+        u"1.2.3",
+        u"1 2",
+        u" 1 x ",
+        u"1,5",
+        u"1 000",
+        u"1'000",
+        u"0x10",
+        u"INF",
+        u"-inf",
+        u"NAN",
+        u"\t1",
+        u"1\t",
+        u"\u00a01",
+        u"1\u00a0",
+        u"\u0661",
+        u"\uff11",
+        u"1e5000",
+        u"1e-5000",
+        u"1e3.5",
+        u"1e4933",
+        u"-1e4933",
+        u"1ee3",
+        u"\u2212"
+        u"1",
+        u"1\u2009",
     };
     for (const char16_t* text : cases) {
         SCOPED_TRACE(Ascii(text));
@@ -150,7 +182,9 @@ TEST(Exception, CarriesUtf16MessageAndUtf8What) {
         FAIL();
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), u"' \u00e4bc ' ist kein g\u00fcltiger Gleitkommawert");
-        EXPECT_STREQ(e.what(), "' \xc3\xa4" "bc ' ist kein g\xc3\xbcltiger Gleitkommawert");
+        EXPECT_STREQ(e.what(),
+                     "' \xc3\xa4"
+                     "bc ' ist kein g\xc3\xbcltiger Gleitkommawert");
     }
     EXPECT_EQ(ToUtf8(u"\U0001F4B0"), "\xF0\x9F\x92\xB0");
     EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
@@ -212,10 +246,10 @@ TEST(FloatToStr, WritesGeneralFormatWith15Digits) {
 
 TEST(FloatToStr, RoundsTo18DigitsThenHalfUpTo15) {
     const FormatCase cases[] = {
-        {9.99999999999999999L, "10"},            // carry out of the first digit
+        {9.99999999999999999L, "10"},  // carry out of the first digit
         {-9.99999999999999999L, "-10"},
-        {999999999999999.5L, "1E15"},            // carry that moves into the scientific form
-        {0.000999999999999999999L, "0.001"},     // carry that leaves the scientific form
+        {999999999999999.5L, "1E15"},         // carry that moves into the scientific form
+        {0.000999999999999999999L, "0.001"},  // carry that leaves the scientific form
         {1.000000000000004999996L, "1.00000000000001"},  // 18 digits end in 500: up
         {1.0000000000000049949L, "1"},
         {1.23456789012345L, "1.23456789012345"},
@@ -229,7 +263,9 @@ TEST(FloatToStr, UsesTheCurrentSeparatorEverywhere) {
     EXPECT_EQ(FloatToStr(1.47f, kComma), u"1,47000002861023");
     EXPECT_EQ(FloatToStr(1e20f, kComma), u"1,00000002004088E20");
     EXPECT_EQ(FloatToStr(0.00012345f, kComma), u"0,000123449994134717");
-    EXPECT_EQ(FloatToStr(-2.5f, TFormatSettings{u'\u066b'}), u"-2\u066b" u"5");
+    EXPECT_EQ(FloatToStr(-2.5f, TFormatSettings{u'\u066b'}),
+              u"-2\u066b"
+              u"5");
 }
 
 // Reference digits from glibc's exact printf, rounded to 15 digits half up independently.

@@ -1,0 +1,50 @@
+# Front door: every target installs missing packages first (tools/install-deps).
+BUILD ?= build
+JOBS ?= $(shell nproc)
+WERROR ?= OFF
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test sanitize fuzz bench package screenshot format clean
+
+all: build
+
+deps:
+	@tools/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD) -DHALVEX_WERROR=$(WERROR)
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	$(BUILD)/ui/Project31
+
+test: build
+	tools/with-display ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The core's tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake -S . -B build-sanitize -DHALVEX_UI=OFF -DHALVEX_SANITIZE=ON -DHALVEX_WERROR=$(WERROR)
+	cmake --build build-sanitize -j$(JOBS)
+	ctest --test-dir build-sanitize --output-on-failure -j$(JOBS)
+
+# Coverage-guided fuzzing of the core for FUZZ_SECONDS seconds.
+fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -DHALVEX_UI=OFF -DHALVEX_FUZZ=ON
+	cmake --build build-fuzz -j$(JOBS) --target fuzz_core
+	mkdir -p build-fuzz/corpus
+	cp tests/fuzz_seeds/* build-fuzz/corpus/
+	build-fuzz/tests/fuzz_core -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	  -artifact_prefix=build-fuzz/ build-fuzz/corpus
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHALVEX_BENCH=ON -DHALVEX_UI=OFF
+	cmake --build build-bench -j$(JOBS)
+	build-bench/tools/bench/core_bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build build-sanitize build-fuzz build-bench
