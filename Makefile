@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test sanitize fuzz bench package screenshot format clean
+.PHONY: all deps configure build run test sanitize fuzz bench package screenshot pictures format clean
 
 all: build
 
@@ -42,6 +42,11 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHALVEX_BENCH=ON -DHALVEX_UI=OFF
 	cmake --build build-bench -j$(JOBS)
 	build-bench/tools/bench/core_bench
+
+# Redraws the pictures and icons in assets/ (they are committed).
+pictures: configure
+	cmake --build $(BUILD) -j$(JOBS) --target draw_pictures
+	$(BUILD)/tools/draw_pictures assets
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -23,18 +23,21 @@ struct Sample {
     const char* text;  // as typed; fast_float gets it without the surrounding spaces
     char separator;
 };
-const Sample kTexts[] = {{"1.4700", '.'}, {"0.0014", '.'},   {" 123.45 ", '.'},
+const Sample kTexts[] = {{"1.4700", '.'},  {"0.0014", '.'},  {" 123.45 ", '.'},
                          {"1,12345", ','}, {"1.47e-3", '.'}, {"14728", '.'}};
 const float kResults[] = {1.4728f, 2.9428f, -0.0028f, 14.7f, 123456.78f, 0.0001f};
 
-std::u16string Widen(const char* s) { return std::u16string(s, s + std::char_traits<char>::length(s)); }
+std::u16string Widen(const char* s) {
+    return std::u16string(s, s + std::char_traits<char>::length(s));
+}
 
 void StrToFloatAll(benchmark::State& state) {
     std::vector<std::u16string> texts;
     for (const auto& s : kTexts) texts.push_back(Widen(s.text));
     for (auto _ : state) {
         for (size_t i = 0; i < texts.size(); ++i) {
-            benchmark::DoNotOptimize(StrToFloat(texts[i], TFormatSettings{char16_t(kTexts[i].separator)}));
+            benchmark::DoNotOptimize(
+                StrToFloat(texts[i], TFormatSettings{char16_t(kTexts[i].separator)}));
         }
     }
 }
@@ -50,9 +53,9 @@ void FastFloatAll(benchmark::State& state) {
     for (auto _ : state) {
         for (size_t i = 0; i < texts.size(); ++i) {
             double v;
-            fast_float::from_chars_advanced(texts[i].data(), texts[i].data() + texts[i].size(), v,
-                                            fast_float::parse_options{fast_float::chars_format::general,
-                                                                      kTexts[i].separator});
+            fast_float::from_chars_advanced(
+                texts[i].data(), texts[i].data() + texts[i].size(), v,
+                fast_float::parse_options{fast_float::chars_format::general, kTexts[i].separator});
             benchmark::DoNotOptimize(v);
         }
     }
@@ -93,7 +96,8 @@ void SnprintfAll(benchmark::State& state) {
     char buf[64];
     for (auto _ : state) {
         for (float v : kResults) {
-            benchmark::DoNotOptimize(std::snprintf(buf, sizeof buf, "%.15Lg", static_cast<long double>(v)));
+            benchmark::DoNotOptimize(
+                std::snprintf(buf, sizeof buf, "%.15Lg", static_cast<long double>(v)));
         }
     }
 }
@@ -105,7 +109,7 @@ void BuyStopCall(benchmark::State& state) {
 
 // Keeps each benchmark's time per iteration so that ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> nanoseconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
@@ -134,12 +138,16 @@ int main(int argc, char** argv) {
     auto& ns = reporter.nanoseconds;
     const double texts = std::size(kTexts), results = std::size(kResults);
     std::printf("\nPer call, this run:\n");
-    std::printf("  StrToFloat %6.1f ns  fast_float %6.1f ns  strtold_l %6.1f ns   ratio to fast_float %.2f (target <= 1.5)\n",
-                ns["StrToFloatAll"] / texts, ns["FastFloatAll"] / texts, ns["StrtoldAll"] / texts,
-                ns["StrToFloatAll"] / ns["FastFloatAll"]);
-    std::printf("  FloatToStr %6.1f ns  to_chars   %6.1f ns  snprintf  %6.1f ns   ratio to to_chars   %.2f (target <= 2)\n",
-                ns["FloatToStrAll"] / results, ns["ToCharsAll"] / results, ns["SnprintfAll"] / results,
-                ns["FloatToStrAll"] / ns["ToCharsAll"]);
+    std::printf(
+        "  StrToFloat %6.1f ns  fast_float %6.1f ns  strtold_l %6.1f ns   ratio to fast_float %.2f "
+        "(target <= 1.5)\n",
+        ns["StrToFloatAll"] / texts, ns["FastFloatAll"] / texts, ns["StrtoldAll"] / texts,
+        ns["StrToFloatAll"] / ns["FastFloatAll"]);
+    std::printf(
+        "  FloatToStr %6.1f ns  to_chars   %6.1f ns  snprintf  %6.1f ns   ratio to to_chars   %.2f "
+        "(target <= 2)\n",
+        ns["FloatToStrAll"] / results, ns["ToCharsAll"] / results, ns["SnprintfAll"] / results,
+        ns["FloatToStrAll"] / ns["ToCharsAll"]);
     std::printf("  BuyStop    %6.1f ns   (target < 250 ns)\n", ns["BuyStopCall"]);
     return 0;
 }

@@ -1,0 +1,437 @@
+// Drives the real main window on an X server: typed keys, mouse clicks, the error box.
+#include <gio/gio.h>
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "Application.h"
+#include "TImage.h"
+#include "Unit38.h"
+#include "Unit40.h"
+
+namespace {
+
+// What an error box showed before the test closed it.
+struct ErrorSeen {
+    bool shown = false;
+    QString title, text;
+    int buttons = 0;
+    bool hasIcon = false;
+    bool fitsScreen = false;
+    bool modal = false;
+};
+
+// Runs `action`; any error box that opens meanwhile is read and closed with its OK button, so
+// a test can never hang on it.
+ErrorSeen WithErrorBox(const std::function<void()>& action) {
+    ErrorSeen seen;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        seen.shown = true;
+        seen.title = box->windowTitle();
+        seen.modal = box->windowModality() == Qt::ApplicationModal;
+        if (auto* message = box->findChild<QPlainTextEdit*>(QStringLiteral("Message"))) {
+            seen.text = message->toPlainText();
+        }
+        const auto* buttonBox = box->findChild<QDialogButtonBox*>();
+        seen.buttons = buttonBox ? int(buttonBox->buttons().size()) : 0;
+        for (auto* label : box->findChildren<QLabel*>()) seen.hasIcon |= !label->pixmap().isNull();
+        QPushButton* ok = buttonBox ? buttonBox->button(QDialogButtonBox::Ok) : nullptr;
+        const QRect screen = box->screen()->availableGeometry();
+        seen.fitsScreen = screen.contains(box->frameGeometry()) && ok && ok->isVisible() &&
+                          screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()));
+        if (ok) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+        } else {
+            box->reject();
+        }
+    });
+    closer.start();
+    action();
+    QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+    return seen;
+}
+
+QString NotANumber(const QString& text) {
+    return "'" + text + QString::fromUtf8("' ist kein gültiger Gleitkommawert.");
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    TForm38* w = nullptr;
+
+    QList<QLineEdit*> Fields() const {
+        return {w->Edit1,  w->Edit2,  w->Edit4,  w->Edit5,  w->Edit6,  w->Edit7,  w->Edit8,
+                w->Edit9,  w->Edit10, w->Edit11, w->Edit12, w->Edit13, w->Edit14, w->Edit15,
+                w->Edit16, w->Edit17, w->Edit18, w->Edit19, w->Edit20, w->Edit21};
+    }
+    QPushButton* Button(const QString& name) const { return w->findChild<QPushButton*>(name); }
+    QLineEdit* Field(const QString& name) const { return w->findChild<QLineEdit*>(name); }
+
+    // Types into a field as a user does: click into it, select all, type.
+    void Type(QLineEdit* field, const QString& text) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(field, text);
+        }
+        QCOMPARE(field->text(), text);
+    }
+
+    void FillEveryField() {
+        for (QLineEdit* f : Fields()) f->setText("old " + f->objectName());
+    }
+    void ExpectEveryFieldUnchanged() {
+        for (QLineEdit* f : Fields()) QCOMPARE(f->text(), "old " + f->objectName());
+    }
+
+private slots:
+    void initTestCase() {
+        halvex::FormatSettings = halvex::TFormatSettings{u'.'};
+        Form38 = w = new TForm38;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // The first focus goes to the lowest tab order.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Edit1));
+    }
+
+    void init() {
+        halvex::FormatSettings = halvex::TFormatSettings{u'.'};
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->Button7, Qt::LeftButton);
+    }
+
+    void windowDesign() {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Halvex - No indicators!"));
+        QCOMPARE(w->size(), QSize(804, 497));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!w->windowIcon().isNull());
+        const QImage shot = w->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(4, 480)), QColor(192, 220, 192));  // money green
+        QCOMPARE(w->Label10->text(), QStringLiteral("Open Price + (Pips * 2)  =  Sell SL"));
+        for (QLineEdit* f : Fields()) QVERIFY(f->maxLength() >= 100000);
+    }
+
+    void picturesShowUnscaledAndClipped() {
+        // On a scaled screen each picture pixel covers scale x scale screen pixels.
+        QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        const int scale = int(shot.devicePixelRatio());
+        shot.setDevicePixelRatio(1);
+        for (TImage* image : w->findChildren<TImage*>()) {
+            const QImage& picture = image->image();
+            QVERIFY2(!picture.isNull(), qPrintable(image->objectName()));
+            const QRect shown = image->rect() & picture.rect();
+            const QImage expected = picture.copy(shown).convertToFormat(QImage::Format_RGB888).scaled(
+                shown.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QRect onScreen(shown.translated(image->pos()).topLeft() * scale, shown.size() * scale);
+            QVERIFY2(shot.copy(onScreen) == expected, qPrintable(image->objectName()));
+        }
+        QCOMPARE(w->Image1->picture(), w->Image4->picture());
+    }
+
+    void workedExamples_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Buy") << "Button1" << QStringList{"Edit4", "1.4700", "Edit5", "0.0014"} << "Edit6"
+                             << "1.4728000164032";
+        QTest::newRow("Buy TP") << "Button2" << QStringList{"Edit7", "1.4728", "Edit8", "0.0147"} << "Edit9"
+                                << "2.94280004501343";
+        QTest::newRow("Buy SL") << "Button3" << QStringList{"Edit10", "1.4707", "Edit11", "0.0014"}
+                                << "Edit12" << "1.4679000377655";
+        QTest::newRow("Sell") << "Button4" << QStringList{"Edit13", "1.4700", "Edit14", "0.0014"} << "Edit15"
+                              << "1.46720004081726";
+        QTest::newRow("Sell TP") << "Button5" << QStringList{"Edit16", "1.4672", "Edit17", "0.0147"}
+                                 << "Edit18" << "-0.00279997661709785";
+        QTest::newRow("Sell SL") << "Button6" << QStringList{"Edit19", "1.4707", "Edit20", "0.0014"}
+                                 << "Edit21" << "1.47350001335144";
+        QTest::newRow("Pips") << "Button9" << QStringList{"Edit1", "1.47"} << "Edit2" << "14.7000007629395";
+    }
+
+    void workedExamples() {
+        QFETCH(QString, button);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, result);
+        QFETCH(QString, expected);
+        for (int k = 0; k < inputs.size(); k += 2) Type(Field(inputs[k]), inputs[k + 1]);
+        Field(result)->setText("edited by hand");
+
+        QTest::mouseClick(Button(button), Qt::LeftButton);
+        QCOMPARE(Field(result)->text(), expected);
+        // Only the row's own result field changed.
+        for (QLineEdit* f : Fields()) {
+            if (f->objectName() != result && !inputs.contains(f->objectName())) QVERIFY(f->text().isEmpty());
+        }
+
+        // Enter in any field of the row runs the row's button.
+        for (int k = 0; k < inputs.size(); k += 2) {
+            Field(result)->clear();
+            QTest::keyClick(Field(inputs[k]), Qt::Key_Return);
+            QCOMPARE(Field(result)->text(), expected);
+        }
+        Field(result)->clear();
+        QTest::keyClick(Field(result), Qt::Key_Enter);
+        QCOMPARE(Field(result)->text(), expected);
+    }
+
+    void failingClickShowsTheBoxAndChangesNothing_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "0.0014" << NotANumber("");
+        QTest::newRow("abc") << "1.47" << "abc" << NotANumber("abc");
+        QTest::newRow("spaces kept") << " 1,5 " << "1" << NotANumber(" 1,5 ");
+        QTest::newRow("overflow of the result") << "2e38" << "1e38" << QString::fromUtf8("Gleitkommaüberlauf.");
+        QTest::newRow("overflow of the first") << "1e39" << "" << QString::fromUtf8("Gleitkommaüberlauf.");
+        QTest::newRow("markup") << "<b>x</b>" << "1" << NotANumber("<b>x</b>");
+        QTest::newRow("image markup") << "<img src=\"file:///etc/hostname\">" << "1"
+                                      << NotANumber("<img src=\"file:///etc/hostname\">");
+    }
+
+    void failingClickShowsTheBoxAndChangesNothing() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        FillEveryField();
+        w->Edit4->setText(first);
+        w->Edit5->setText(second);
+        w->Button1->setFocus();
+
+        // Twice in a row: each click shows its own box and the program carries on.
+        for (int round = 0; round < 2; ++round) {
+            const ErrorSeen seen = WithErrorBox([&] { QTest::mouseClick(w->Button1, Qt::LeftButton); });
+            QVERIFY(seen.shown);
+            QCOMPARE(seen.title, Application->Title());
+            QCOMPARE(seen.text, message);  // shown literally, never as markup
+            QCOMPARE(seen.buttons, 1);
+            QVERIFY(seen.hasIcon);
+            QVERIFY(seen.modal);
+            QCOMPARE(w->Edit6->text(), QStringLiteral("old Edit6"));
+            QVERIFY(!w->Button1->isDown());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Button1));
+        }
+        w->Edit4->setText("old Edit4");
+        w->Edit5->setText("old Edit5");
+        ExpectEveryFieldUnchanged();
+
+        // Still usable afterwards.
+        Type(w->Edit4, "1.4700");
+        Type(w->Edit5, "0.0014");
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+        QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));
+    }
+
+    void pasted100000CharactersStayWholeAndTheBoxFits() {
+        const QString pasted = QString(99990, QLatin1Char('7')) + QStringLiteral("x 12345678");
+        QApplication::clipboard()->setText(pasted);
+        QTest::mouseClick(w->Edit4, Qt::LeftButton);
+        QTest::keyClick(w->Edit4, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->Edit4->text(), pasted);
+        Type(w->Edit5, "1");
+        const ErrorSeen seen = WithErrorBox([&] { QTest::mouseClick(w->Button1, Qt::LeftButton); });
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, NotANumber(pasted));
+        QVERIFY(seen.fitsScreen);
+    }
+
+    void clearEmptiesEveryField() {
+        FillEveryField();
+        QTest::mouseClick(w->Button7, Qt::LeftButton);
+        for (QLineEdit* f : Fields()) QVERIFY2(f->text().isEmpty(), qPrintable(f->objectName()));
+    }
+
+    void tabOrder() {
+        const QStringList order = {"Edit1",  "Edit2",  "Edit4",   "Edit5",   "Edit6",   "Edit7",
+                                   "Edit8",  "Edit9",  "Edit10",  "Edit11",  "Edit12",  "Edit13",
+                                   "Edit14", "Edit15", "Edit16",  "Edit17",  "Edit18",  "Edit19",
+                                   "Edit20", "Edit21", "Button1", "Button2", "Button3", "Button4",
+                                   "Button5", "Button6", "Button7", "Button8", "Button9"};
+        w->Edit1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Edit1));
+        for (int k = 1; k <= order.size(); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[k % order.size()]);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button9"));
+        for (QLabel* label : w->findChildren<QLabel*>()) QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        for (TImage* image : w->findChildren<TImage*>()) QCOMPARE(image->focusPolicy(), Qt::NoFocus);
+    }
+
+    void titleRule_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("upper case") << "PROJECT31.EXE" << "Project31";
+        QTest::newRow("several dots") << "level.calc.exe" << "level";
+        QTest::newRow("MYCALC") << "MYCALC.EXE" << "Mycalc";
+        QTest::newRow("lower") << "calc.exe" << "calc";
+        QTest::newRow("no extension") << "Project31" << "Project31";
+        QTest::newRow("leading dot") << ".hidden" << "";
+    }
+
+    void titleRule() {
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        QCOMPARE(TApplication::TitleFromFileName(file), title);
+    }
+
+    void fullStopRule_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "abc" << "abc.";
+        QTest::newRow("digit") << "x 1" << "x 1.";
+        QTest::newRow("umlaut") << QString::fromUtf8("Gleitkommaüberlauf") << QString::fromUtf8("Gleitkommaüberlauf.");
+        QTest::newRow("full stop") << "done." << "done.";
+        QTest::newRow("comma") << "a," << "a,";
+        QTest::newRow("parenthesis") << "(a)" << "(a)";
+        QTest::newRow("hyphen") << "a-" << "a-";
+        QTest::newRow("slash") << "a/" << "a/.";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void fullStopRule() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(TApplication::WithFullStop(message), shown);
+    }
+
+    void separatorFollowsTheDesktopWhileRunning() {
+        Type(w->Edit4, "1.4700");
+        Type(w->Edit5, "0.0014");
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+        QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));
+
+        // KDE: the Formats group of plasma-localerc in the XDG config folder.
+        const QString rc = qEnvironmentVariable("XDG_CONFIG_HOME") + "/plasma-localerc";
+        auto writeKde = [&](const char* locale) {
+            QFile file(rc);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("[Formats]\nLC_NUMERIC=") + locale + "\n");
+        };
+        writeKde("de_DE.UTF-8");
+        QTRY_COMPARE(halvex::FormatSettings.DecimalSeparator, u',');
+        QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));  // not reformatted
+        Type(w->Edit13, "1,4700");
+        Type(w->Edit14, "0,0014");
+        QTest::mouseClick(w->Button4, Qt::LeftButton);
+        QCOMPARE(w->Edit15->text(), QStringLiteral("1,46720004081726"));
+        const ErrorSeen seen = WithErrorBox([&] { QTest::mouseClick(w->Button1, Qt::LeftButton); });
+        QCOMPARE(seen.text, NotANumber("1.4700"));
+        writeKde("en_GB.UTF-8");
+        QTRY_COMPARE(halvex::FormatSettings.DecimalSeparator, u'.');
+
+        // GNOME: the region key of org.gnome.system.locale.
+        GSettings* gnome = g_settings_new("org.gnome.system.locale");
+        g_settings_set_string(gnome, "region", "fr_FR.UTF-8");
+        QTRY_COMPARE(halvex::FormatSettings.DecimalSeparator, u',');
+        g_settings_set_string(gnome, "region", "en_US.UTF-8");
+        QTRY_COMPARE(halvex::FormatSettings.DecimalSeparator, u'.');
+        g_object_unref(gnome);
+    }
+
+    void layoutAtDesignSizes() {
+        // Labels are sized to their captions: within 10 % of the design widths. Label1 carries
+        // the product's name, which is shorter than the design's caption.
+        const QMap<QString, int> designWidth = {
+            {"Label2", 208}, {"Label3", 277},  {"Label4", 252},  {"Label5", 280},
+            {"Label6", 270}, {"Label7", 197},  {"Label8", 266},  {"Label9", 274},
+            {"Label10", 276}, {"Label11", 151}, {"Label12", 210}};
+        for (auto it = designWidth.begin(); it != designWidth.end(); ++it) {
+            const int width = w->findChild<QLabel*>(it.key())->width();
+            QVERIFY2(std::abs(width - it.value()) <= it.value() / 10,
+                     qPrintable(QStringLiteral("%1 is %2 wide, designed %3").arg(it.key()).arg(width).arg(it.value())));
+        }
+        // No two controls overlap.
+        const QList<QWidget*> controls = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 12 + 7 + 20 + 9);
+        for (int a = 0; a < controls.size(); ++a) {
+            for (int b = a + 1; b < controls.size(); ++b) {
+                if (!controls[a]->isWindow() && !controls[b]->isWindow()) {
+                    QVERIFY2(!controls[a]->geometry().intersects(controls[b]->geometry()),
+                             qPrintable(controls[a]->objectName() + " overlaps " + controls[b]->objectName()));
+                }
+            }
+        }
+    }
+
+    void everyControlHasAnAccessibleName() {
+        QSet<QString> names;
+        for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPushButton*>(control)) continue;
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+            names.insert(control->accessibleName());
+        }
+        QCOMPARE(names.size(), 29);
+    }
+
+    void brokenPictureIsAClearError() {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeJpeg(QByteArray("not a picture")));
+        TImage image;
+        try {
+            image.setPicture(QStringLiteral(":/assets/missing.jpg"));
+            QFAIL("no error");
+        } catch (const std::runtime_error& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains("missing.jpg"));
+        }
+        QFile good(QStringLiteral(":/assets/money-bag.jpg"));
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        QByteArray damaged = good.readAll();
+        damaged.truncate(200);
+        damaged[2] = '\x00';
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeJpeg(damaged));
+    }
+
+    void highDpiKeepsPicturesSharp() {
+        if (w->devicePixelRatio() < 2) QSKIP("runs with QT_SCALE_FACTOR=2");
+        const QImage shot = w->Image1->grab().toImage();
+        QCOMPARE(shot.size(), 2 * w->Image1->size());
+        // Every picture pixel becomes a uniform 2 x 2 block: enlarged, not smoothed.
+        for (int y = 0; y < shot.height(); y += 2) {
+            for (int x = 0; x < shot.width(); x += 2) {
+                const QRgb p = shot.pixel(x, y);
+                QVERIFY(shot.pixel(x + 1, y) == p && shot.pixel(x, y + 1) == p && shot.pixel(x + 1, y + 1) == p);
+            }
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    // A known environment before the application reads it: English number format, a private
+    // config folder for KDE's file, and GSettings in memory with the GNOME locale schema.
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_NUMERIC");
+    qputenv("LANG", "en_US.UTF-8");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("GSETTINGS_BACKEND", "memory");
+    qputenv("GSETTINGS_SCHEMA_DIR", HALVEX_TEST_SCHEMA_DIR);
+    TApplication app(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_tests.moc"

@@ -1,0 +1,46 @@
+// The application object: title, fonts, regional settings, and the one place where a failure
+// that leaves an event handler is reported.
+#pragma once
+
+#include <QApplication>
+#include <exception>
+
+class RegionalSettings;
+
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // The executable's file name up to its first '.', every character after the first lowercased.
+    static QString TitleFromFileName(const QString& fileName);
+    // A message as the error box shows it: with a full stop appended when its last character's
+    // code is above that of the full stop.
+    static QString WithFullStop(const QString& message);
+
+    QString Title() const { return title_; }
+
+    // Reports a failure that left an event handler and lets the program carry on: cancels any
+    // mouse grab, then shows the error box owned by the active window.
+    void ShowException(std::exception_ptr failure);
+
+private:
+    QString title_;
+    RegionalSettings* regional_;
+};
+
+// The one application object.
+extern TApplication* Application;
+
+// Runs an event handler. A failure it throws is reported by the application here, so no
+// exception ever unwinds through Qt's signal emission or event dispatch.
+template <class Handler>
+void Guard(Handler&& handler) noexcept {
+    try {
+        handler();
+    } catch (...) {
+        Application->ShowException(std::current_exception());
+    }
+}

@@ -1,0 +1,35 @@
+// Keeps the process-wide number format in step with the user's regional settings.
+//
+// At start the decimal separator comes from the locale environment (LC_ALL, then LC_NUMERIC,
+// then LANG). While the program runs, a change of the desktop's regional format is followed:
+// GNOME's org.gnome.system.locale "region" key and KDE's LC_NUMERIC in the [Formats] group of
+// plasma-localerc. When LC_ALL is set it wins over everything for the whole run.
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+
+class QLocale;
+
+class RegionalSettings : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RegionalSettings(QObject* parent = nullptr);
+    ~RegionalSettings() override;
+
+    // Takes the decimal separator of `locale` into the process-wide FormatSettings.
+    static void Apply(const QLocale& locale);
+
+private:
+    void WatchGnome();
+    void WatchKde();
+    void ReadKde();
+    void ApplyDesktopLocale(const QString& name);
+
+    QFileSystemWatcher kdeWatcher_;
+    QString kdeFile_;
+    QString kdeValue_;
+    void* gnomeSettings_ = nullptr;  // GSettings*, kept opaque so GLib stays out of Qt headers
+};

@@ -1,0 +1,92 @@
+#include "TImage.h"
+
+// jpeglib.h expects size_t and FILE to be declared already.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <QFile>
+#include <QPainter>
+#include <csetjmp>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return; it jumps back here.
+struct JpegErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void IgnoreJpegWarning(j_common_ptr, int) {}
+
+}  // namespace
+
+QImage DecodeJpeg(const QByteArray& data) {
+    jpeg_decompress_struct info{};
+    JpegErrorManager errors{};
+    info.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = OnJpegError;
+    errors.pub.emit_message = IgnoreJpegWarning;
+    // Only plain data lives across the jump: the image is created after the last setjmp return.
+    QImage* volatile image = nullptr;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        delete image;
+        throw std::runtime_error(errors.message);
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                       QImage::Format_RGB888);
+    if (image->isNull()) {
+        std::snprintf(errors.message, sizeof errors.message, "picture too large");
+        std::longjmp(errors.jump, 1);
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    QImage result = std::move(*image);
+    delete image;
+    return result;
+}
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TImage::setPicture(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot open the picture " + path.toStdString());
+    }
+    try {
+        image_ = DecodeJpeg(file.readAll());
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error("cannot decode the picture " + path.toStdString() + ": " + e.what());
+    }
+    path_ = path;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    painter.drawImage(QPoint(0, 0), image_);  // unscaled; scaled screens enlarge pixel by pixel
+}

@@ -1,0 +1,29 @@
+// A picture control: shows a baseline JPEG unscaled at its top-left corner, clipped to its bounds.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// Decodes a JPEG with libjpeg; throws std::runtime_error saying why when it cannot.
+QImage DecodeJpeg(const QByteArray& data);
+
+class TImage : public QWidget {
+    Q_OBJECT
+    // The picture's resource path, set from the window design.
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    QString picture() const { return path_; }
+    // Loads and decodes the picture; throws std::runtime_error naming the file when it cannot.
+    void setPicture(const QString& path);
+    const QImage& image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString path_;
+    QImage image_;
+};

@@ -1,0 +1,61 @@
+#include "Unit38.h"
+
+#include <QLabel>
+
+#include "Application.h"
+#include "Unit40.h"
+
+TForm38* Form38 = nullptr;
+
+namespace {
+
+std::u16string TextOf(const QLineEdit* field) { return field->text().toStdU16String(); }
+
+}  // namespace
+
+TForm38::TForm38(QWidget* parent) : QWidget(parent) {
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setFixedSize(size());
+    // Labels are sized to their captions, as they render in this font.
+    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) label->adjustSize();
+}
+
+void TForm38::Calculate(TwoOperandLevel level, QLineEdit* first, QLineEdit* second,
+                        QLineEdit* result) {
+    Guard([&] {
+        result->setText(QString::fromStdU16String(
+            level(TextOf(first), TextOf(second), halvex::FormatSettings)));
+    });
+}
+
+void TForm38::Button1Click() { Calculate(halvex::BuyStop, Edit4, Edit5, Edit6); }
+void TForm38::Button2Click() { Calculate(halvex::BuyTakeProfit, Edit7, Edit8, Edit9); }
+void TForm38::Button3Click() { Calculate(halvex::BuyStopLoss, Edit10, Edit11, Edit12); }
+void TForm38::Button4Click() { Calculate(halvex::SellStop, Edit13, Edit14, Edit15); }
+void TForm38::Button5Click() { Calculate(halvex::SellTakeProfit, Edit16, Edit17, Edit18); }
+void TForm38::Button6Click() { Calculate(halvex::SellStopLoss, Edit19, Edit20, Edit21); }
+
+void TForm38::Button7Click() {
+    for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11,
+                             Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit20,
+                             Edit21}) {
+        field->clear();
+    }
+}
+
+void TForm38::Button8Click() {
+    Guard([this] {
+        if (!Form40) Form40 = new TForm40(this);
+        Form40->ShowInFront();
+    });
+}
+
+void TForm38::Button9Click() {
+    Guard([this] {
+        Edit2->setText(QString::fromStdU16String(
+            halvex::PriceToPips(TextOf(Edit1), halvex::FormatSettings)));
+    });
+}

@@ -1,0 +1,42 @@
+// The main calculator window: twenty fields, a button per calculation, Clear, and the button
+// that opens the worked example. The design lives in Unit38.ui; this class holds the events.
+#pragma once
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include "level_formulas.h"
+#include "ui_Unit38.h"
+
+class TForm40;
+
+class TForm38 : public QWidget, public Ui::TForm38 {
+    Q_OBJECT
+
+public:
+    explicit TForm38(QWidget* parent = nullptr);
+
+    // The worked-example window, once it was asked for.
+    TForm40* Form40 = nullptr;
+
+public slots:
+    // Click handlers, bound by name to the buttons in Unit38.ui.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+
+private:
+    using TwoOperandLevel = halvex::FieldText (*)(std::u16string_view, std::u16string_view,
+                                                  const halvex::TFormatSettings&);
+    // result := level(first, second) under the current regional settings.
+    void Calculate(TwoOperandLevel level, QLineEdit* first, QLineEdit* second, QLineEdit* result);
+};
+
+// The one main window.
+extern TForm38* Form38;
