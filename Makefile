@@ -38,10 +38,14 @@ fuzz: deps
 	build-fuzz/tests/fuzz_core -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus
 
+# The core's speed beside well-known conversions, then start-up time and memory beside an
+# empty Qt window on a bare Xvfb (black root, no window manager).
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHALVEX_BENCH=ON -DHALVEX_UI=OFF
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHALVEX_BENCH=ON -DHALVEX_UI=ON
 	cmake --build build-bench -j$(JOBS)
 	build-bench/tools/bench/core_bench
+	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -br" \
+	  build-bench/tools/bench/startup_bench 9 build-bench/ui/Project31 build-bench/tools/bench/minimal_window
 
 # Redraws the pictures and icons in assets/ (they are committed).
 pictures: configure

@@ -65,29 +65,51 @@ bool IsAsciiDigit(char16_t c) {
 // ---------------------------------------------------------------------------------------------
 // Parsing
 
-// Accumulates digits as acc * 10 + digit in extended precision. While the value fits 64 bits
-// the extended arithmetic is exact, so an integer does the same work faster.
-class DigitAccumulator {
-  public:
-    void Add(unsigned digit) {
-        if (!extended_) {
-            if (integer_ <= (std::numeric_limits<uint64_t>::max() - digit) / 10) {
-                integer_ = integer_ * 10 + digit;
-                return;
-            }
-            extended_ = true;
-            value_ = static_cast<Extended>(integer_);
-        }
-        value_ = value_ * 10;
-        value_ = value_ + static_cast<Extended>(digit);
-    }
-    Extended Value() const { return extended_ ? value_ : static_cast<Extended>(integer_); }
-
-  private:
-    uint64_t integer_ = 0;
-    bool extended_ = false;
-    Extended value_ = 0;
+// The digits of a number: the integer part, then the fraction part.
+struct DigitRuns {
+    const char16_t* integerBegin;
+    const char16_t* integerEnd;
+    const char16_t* fractionBegin;
+    const char16_t* fractionEnd;
 };
+
+// All digits accumulated as acc * 10 + digit in extended precision, left to right. While the
+// value stays below 2^64 the extended arithmetic is exact, so 19 digits fit a plain integer.
+[[gnu::noinline]] Extended AccumulateLongRuns(const DigitRuns& runs) {
+    uint64_t integer = 0;
+    Extended acc = 0;
+    bool extended = false;
+    auto add = [&](const char16_t* begin, const char16_t* end) {
+        for (const char16_t* p = begin; p != end; ++p) {
+            const unsigned digit = *p - u'0';
+            if (!extended && integer < kTen18) {
+                integer = integer * 10 + digit;
+                continue;
+            }
+            if (!extended) {
+                extended = true;
+                acc = static_cast<Extended>(integer);
+            }
+            acc = acc * 10;
+            acc = acc + static_cast<Extended>(digit);
+        }
+    };
+    add(runs.integerBegin, runs.integerEnd);
+    add(runs.fractionBegin, runs.fractionEnd);
+    return extended ? acc : static_cast<Extended>(integer);
+}
+
+Extended Accumulate(const DigitRuns& runs) {
+    const auto integerDigits = runs.integerEnd - runs.integerBegin;
+    const auto fractionDigits = runs.fractionEnd - runs.fractionBegin;
+    if (integerDigits + fractionDigits > 19) return AccumulateLongRuns(runs);
+    uint64_t integer = 0;
+    for (const char16_t* p = runs.integerBegin; p != runs.integerEnd; ++p)
+        integer = integer * 10 + (*p - u'0');
+    for (const char16_t* p = runs.fractionBegin; p != runs.fractionEnd; ++p)
+        integer = integer * 10 + (*p - u'0');
+    return static_cast<Extended>(integer);
+}
 
 // Powers of ten that the extended format holds exactly (5^27 < 2^64).
 constexpr int kExactPowers = 27;
@@ -119,7 +141,7 @@ WideNumber Times(WideNumber x, WideNumber y) {
 
 WideNumber PowerOfTen(int64_t n) {
     WideNumber result{1, 0};
-    WideNumber base{1.25Q, 3};  // 10 = 1.25 * 2^3
+    WideNumber base{static_cast<__float128>(1.25), 3};  // 10 = 1.25 * 2^3
     for (; n > 0; n >>= 1) {
         if (n & 1) result = Times(result, base);
         base = Times(base, base);
@@ -127,13 +149,8 @@ WideNumber PowerOfTen(int64_t n) {
     return result;
 }
 
-// acc * 10^n rounded to extended precision; acc is an integer value >= 0 (infinite once the
-// digits overflowed the accumulator).
-Extended ScaleByPowerOfTen(Extended acc, int64_t n) {
-    if (acc == 0 || !std::isfinite(acc)) return acc;
-    if (n >= -kExactPowers && n <= kExactPowers) {
-        return n >= 0 ? acc * kExactPowerOfTen[n] : acc / kExactPowerOfTen[-n];
-    }
+// acc * 10^n for scales beyond the exact powers; acc is a finite integer value >= 1.
+[[gnu::noinline]] Extended ScaleByWidePowerOfTen(Extended acc, int64_t n) {
     // acc lies in [1, 1.19e4932]: beyond these scales the result is out of range for sure.
     if (n > 4933) return std::numeric_limits<Extended>::infinity();
     if (n < -9900) return 0;
@@ -141,6 +158,16 @@ Extended ScaleByPowerOfTen(Extended acc, int64_t n) {
     const WideNumber p = PowerOfTen(n < 0 ? -n : n);
     const WideNumber r = n > 0 ? Times(a, p) : Normalized(a.m / p.m, a.e - p.e);
     return std::ldexp(static_cast<Extended>(r.m), static_cast<int>(r.e));
+}
+
+// acc * 10^n rounded to extended precision; acc is an integer value >= 0 (infinite once the
+// digits overflowed the accumulator).
+Extended ScaleByPowerOfTen(Extended acc, int64_t n) {
+    if (n >= -kExactPowers && n <= kExactPowers) {  // one correctly rounded operation
+        return n >= 0 ? acc * kExactPowerOfTen[n] : acc / kExactPowerOfTen[-n];
+    }
+    if (acc == 0 || !std::isfinite(acc)) return acc;
+    return ScaleByWidePowerOfTen(acc, n);
 }
 
 [[noreturn]] void ThrowNotANumber(std::u16string_view text) {
@@ -337,39 +364,43 @@ Digits18 RoundTo18Digits(Extended magnitude) {
 }  // namespace
 
 Extended StrToFloat(std::u16string_view text, const TFormatSettings& settings) {
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n && text[i] == u' ') ++i;
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    auto skipDigits = [&] {
+        while (p != end && IsAsciiDigit(*p)) ++p;
+        return p;
+    };
+    while (p != end && *p == u' ') ++p;
 
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    if (p != end && (*p == u'+' || *p == u'-')) negative = *p++ == u'-';
 
-    DigitAccumulator acc;
-    bool sawNumber = false;
-    int64_t fractionDigits = 0;
-    for (; i < n && IsAsciiDigit(text[i]); ++i, sawNumber = true) acc.Add(text[i] - u'0');
-    if (i < n && text[i] == settings.DecimalSeparator) {
-        sawNumber = true;
-        for (++i; i < n && IsAsciiDigit(text[i]); ++i, ++fractionDigits) acc.Add(text[i] - u'0');
+    DigitRuns runs;
+    runs.integerBegin = p;
+    runs.integerEnd = runs.fractionBegin = runs.fractionEnd = skipDigits();
+    const bool separator = p != end && *p == settings.DecimalSeparator;
+    if (separator) {
+        runs.fractionBegin = ++p;
+        runs.fractionEnd = skipDigits();
     }
-    if (!sawNumber) ThrowNotANumber(text);
+    if (runs.integerBegin == runs.integerEnd && !separator) ThrowNotANumber(text);
 
     int exponent = 0;
-    if (i < n && (text[i] == u'E' || text[i] == u'e')) {
-        ++i;
+    if (p != end && (*p == u'E' || *p == u'e')) {
+        ++p;
         bool negativeExponent = false;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) negativeExponent = text[i++] == u'-';
+        if (p != end && (*p == u'+' || *p == u'-')) negativeExponent = *p++ == u'-';
         // Digits are taken while the running value is below 500; any further digit is left over.
-        for (; i < n && IsAsciiDigit(text[i]) && exponent < 500; ++i) {
-            exponent = exponent * 10 + (text[i] - u'0');
-        }
+        for (; p != end && IsAsciiDigit(*p) && exponent < 500; ++p)
+            exponent = exponent * 10 + (*p - u'0');
         if (negativeExponent) exponent = -exponent;
     }
 
-    while (i < n && text[i] == u' ') ++i;
-    if (i != n) ThrowNotANumber(text);
+    while (p != end && *p == u' ') ++p;
+    if (p != end) ThrowNotANumber(text);
 
-    const Extended magnitude = ScaleByPowerOfTen(acc.Value(), exponent - fractionDigits);
+    const int64_t scale = exponent - (runs.fractionEnd - runs.fractionBegin);
+    const Extended magnitude = ScaleByPowerOfTen(Accumulate(runs), scale);
     if (!std::isfinite(magnitude)) ThrowNotANumber(text);
     return negative ? -magnitude : magnitude;
 }

@@ -105,7 +105,7 @@ class MainWindowTest : public QObject {
         for (QLineEdit* f : Fields()) QCOMPARE(f->text(), "old " + f->objectName());
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         halvex::FormatSettings = halvex::TFormatSettings{u'.'};
         Form38 = w = new TForm38;
@@ -144,9 +144,12 @@ private slots:
             const QImage& picture = image->image();
             QVERIFY2(!picture.isNull(), qPrintable(image->objectName()));
             const QRect shown = image->rect() & picture.rect();
-            const QImage expected = picture.copy(shown).convertToFormat(QImage::Format_RGB888).scaled(
-                shown.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            const QRect onScreen(shown.translated(image->pos()).topLeft() * scale, shown.size() * scale);
+            const QImage expected =
+                picture.copy(shown)
+                    .convertToFormat(QImage::Format_RGB888)
+                    .scaled(shown.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QRect onScreen(shown.translated(image->pos()).topLeft() * scale,
+                                 shown.size() * scale);
             QVERIFY2(shot.copy(onScreen) == expected, qPrintable(image->objectName()));
         }
         QCOMPARE(w->Image1->picture(), w->Image4->picture());
@@ -157,19 +160,26 @@ private slots:
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Buy") << "Button1" << QStringList{"Edit4", "1.4700", "Edit5", "0.0014"} << "Edit6"
+        QTest::newRow("Buy") << "Button1" << QStringList{"Edit4", "1.4700", "Edit5", "0.0014"}
+                             << "Edit6"
                              << "1.4728000164032";
-        QTest::newRow("Buy TP") << "Button2" << QStringList{"Edit7", "1.4728", "Edit8", "0.0147"} << "Edit9"
+        QTest::newRow("Buy TP") << "Button2" << QStringList{"Edit7", "1.4728", "Edit8", "0.0147"}
+                                << "Edit9"
                                 << "2.94280004501343";
         QTest::newRow("Buy SL") << "Button3" << QStringList{"Edit10", "1.4707", "Edit11", "0.0014"}
-                                << "Edit12" << "1.4679000377655";
-        QTest::newRow("Sell") << "Button4" << QStringList{"Edit13", "1.4700", "Edit14", "0.0014"} << "Edit15"
+                                << "Edit12"
+                                << "1.4679000377655";
+        QTest::newRow("Sell") << "Button4" << QStringList{"Edit13", "1.4700", "Edit14", "0.0014"}
+                              << "Edit15"
                               << "1.46720004081726";
         QTest::newRow("Sell TP") << "Button5" << QStringList{"Edit16", "1.4672", "Edit17", "0.0147"}
-                                 << "Edit18" << "-0.00279997661709785";
+                                 << "Edit18"
+                                 << "-0.00279997661709785";
         QTest::newRow("Sell SL") << "Button6" << QStringList{"Edit19", "1.4707", "Edit20", "0.0014"}
-                                 << "Edit21" << "1.47350001335144";
-        QTest::newRow("Pips") << "Button9" << QStringList{"Edit1", "1.47"} << "Edit2" << "14.7000007629395";
+                                 << "Edit21"
+                                 << "1.47350001335144";
+        QTest::newRow("Pips") << "Button9" << QStringList{"Edit1", "1.47"} << "Edit2"
+                              << "14.7000007629395";
     }
 
     void workedExamples() {
@@ -184,7 +194,8 @@ private slots:
         QCOMPARE(Field(result)->text(), expected);
         // Only the row's own result field changed.
         for (QLineEdit* f : Fields()) {
-            if (f->objectName() != result && !inputs.contains(f->objectName())) QVERIFY(f->text().isEmpty());
+            if (f->objectName() != result && !inputs.contains(f->objectName()))
+                QVERIFY(f->text().isEmpty());
         }
 
         // Enter in any field of the row runs the row's button.
@@ -202,14 +213,21 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "0.0014" << NotANumber("");
-        QTest::newRow("abc") << "1.47" << "abc" << NotANumber("abc");
-        QTest::newRow("spaces kept") << " 1,5 " << "1" << NotANumber(" 1,5 ");
-        QTest::newRow("overflow of the result") << "2e38" << "1e38" << QString::fromUtf8("Gleitkommaüberlauf.");
-        QTest::newRow("overflow of the first") << "1e39" << "" << QString::fromUtf8("Gleitkommaüberlauf.");
-        QTest::newRow("markup") << "<b>x</b>" << "1" << NotANumber("<b>x</b>");
-        QTest::newRow("image markup") << "<img src=\"file:///etc/hostname\">" << "1"
-                                      << NotANumber("<img src=\"file:///etc/hostname\">");
+        QTest::newRow("empty") << ""
+                               << "0.0014" << NotANumber("");
+        QTest::newRow("abc") << "1.47"
+                             << "abc" << NotANumber("abc");
+        QTest::newRow("spaces kept") << " 1,5 "
+                                     << "1" << NotANumber(" 1,5 ");
+        QTest::newRow("overflow of the result")
+            << "2e38"
+            << "1e38" << QString::fromUtf8("Gleitkommaüberlauf.");
+        QTest::newRow("overflow of the first") << "1e39"
+                                               << "" << QString::fromUtf8("Gleitkommaüberlauf.");
+        QTest::newRow("markup") << "<b>x</b>"
+                                << "1" << NotANumber("<b>x</b>");
+        QTest::newRow("image markup") << "<img src=\"file:///etc/hostname\">"
+                                      << "1" << NotANumber("<img src=\"file:///etc/hostname\">");
     }
 
     void failingClickShowsTheBoxAndChangesNothing() {
@@ -223,7 +241,8 @@ private slots:
 
         // Twice in a row: each click shows its own box and the program carries on.
         for (int round = 0; round < 2; ++round) {
-            const ErrorSeen seen = WithErrorBox([&] { QTest::mouseClick(w->Button1, Qt::LeftButton); });
+            const ErrorSeen seen =
+                WithErrorBox([&] { QTest::mouseClick(w->Button1, Qt::LeftButton); });
             QVERIFY(seen.shown);
             QCOMPARE(seen.title, Application->Title());
             QCOMPARE(seen.text, message);  // shown literally, never as markup
@@ -265,10 +284,10 @@ private slots:
     }
 
     void tabOrder() {
-        const QStringList order = {"Edit1",  "Edit2",  "Edit4",   "Edit5",   "Edit6",   "Edit7",
-                                   "Edit8",  "Edit9",  "Edit10",  "Edit11",  "Edit12",  "Edit13",
-                                   "Edit14", "Edit15", "Edit16",  "Edit17",  "Edit18",  "Edit19",
-                                   "Edit20", "Edit21", "Button1", "Button2", "Button3", "Button4",
+        const QStringList order = {"Edit1",   "Edit2",   "Edit4",   "Edit5",   "Edit6",   "Edit7",
+                                   "Edit8",   "Edit9",   "Edit10",  "Edit11",  "Edit12",  "Edit13",
+                                   "Edit14",  "Edit15",  "Edit16",  "Edit17",  "Edit18",  "Edit19",
+                                   "Edit20",  "Edit21",  "Button1", "Button2", "Button3", "Button4",
                                    "Button5", "Button6", "Button7", "Button8", "Button9"};
         w->Edit1->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Edit1));
@@ -278,19 +297,27 @@ private slots:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button9"));
-        for (QLabel* label : w->findChildren<QLabel*>()) QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-        for (TImage* image : w->findChildren<TImage*>()) QCOMPARE(image->focusPolicy(), Qt::NoFocus);
+        for (QLabel* label : w->findChildren<QLabel*>())
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        for (TImage* image : w->findChildren<TImage*>())
+            QCOMPARE(image->focusPolicy(), Qt::NoFocus);
     }
 
     void titleRule_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("title");
-        QTest::newRow("upper case") << "PROJECT31.EXE" << "Project31";
-        QTest::newRow("several dots") << "level.calc.exe" << "level";
-        QTest::newRow("MYCALC") << "MYCALC.EXE" << "Mycalc";
-        QTest::newRow("lower") << "calc.exe" << "calc";
-        QTest::newRow("no extension") << "Project31" << "Project31";
-        QTest::newRow("leading dot") << ".hidden" << "";
+        QTest::newRow("upper case") << "PROJECT31.EXE"
+                                    << "Project31";
+        QTest::newRow("several dots") << "level.calc.exe"
+                                      << "level";
+        QTest::newRow("MYCALC") << "MYCALC.EXE"
+                                << "Mycalc";
+        QTest::newRow("lower") << "calc.exe"
+                               << "calc";
+        QTest::newRow("no extension") << "Project31"
+                                      << "Project31";
+        QTest::newRow("leading dot") << ".hidden"
+                                     << "";
     }
 
     void titleRule() {
@@ -302,15 +329,24 @@ private slots:
     void fullStopRule_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "abc" << "abc.";
-        QTest::newRow("digit") << "x 1" << "x 1.";
-        QTest::newRow("umlaut") << QString::fromUtf8("Gleitkommaüberlauf") << QString::fromUtf8("Gleitkommaüberlauf.");
-        QTest::newRow("full stop") << "done." << "done.";
-        QTest::newRow("comma") << "a," << "a,";
-        QTest::newRow("parenthesis") << "(a)" << "(a)";
-        QTest::newRow("hyphen") << "a-" << "a-";
-        QTest::newRow("slash") << "a/" << "a/.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "abc"
+                                << "abc.";
+        QTest::newRow("digit") << "x 1"
+                               << "x 1.";
+        QTest::newRow("umlaut") << QString::fromUtf8("Gleitkommaüberlauf")
+                                << QString::fromUtf8("Gleitkommaüberlauf.");
+        QTest::newRow("full stop") << "done."
+                                   << "done.";
+        QTest::newRow("comma") << "a,"
+                               << "a,";
+        QTest::newRow("parenthesis") << "(a)"
+                                     << "(a)";
+        QTest::newRow("hyphen") << "a-"
+                                << "a-";
+        QTest::newRow("slash") << "a/"
+                               << "a/.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void fullStopRule() {
@@ -356,14 +392,17 @@ private slots:
     void layoutAtDesignSizes() {
         // Labels are sized to their captions: within 10 % of the design widths. Label1 carries
         // the product's name, which is shorter than the design's caption.
-        const QMap<QString, int> designWidth = {
-            {"Label2", 208}, {"Label3", 277},  {"Label4", 252},  {"Label5", 280},
-            {"Label6", 270}, {"Label7", 197},  {"Label8", 266},  {"Label9", 274},
-            {"Label10", 276}, {"Label11", 151}, {"Label12", 210}};
+        const QMap<QString, int> designWidth = {{"Label2", 208},  {"Label3", 277}, {"Label4", 252},
+                                                {"Label5", 280},  {"Label6", 270}, {"Label7", 197},
+                                                {"Label8", 266},  {"Label9", 274}, {"Label10", 276},
+                                                {"Label11", 151}, {"Label12", 210}};
         for (auto it = designWidth.begin(); it != designWidth.end(); ++it) {
             const int width = w->findChild<QLabel*>(it.key())->width();
             QVERIFY2(std::abs(width - it.value()) <= it.value() / 10,
-                     qPrintable(QStringLiteral("%1 is %2 wide, designed %3").arg(it.key()).arg(width).arg(it.value())));
+                     qPrintable(QStringLiteral("%1 is %2 wide, designed %3")
+                                    .arg(it.key())
+                                    .arg(width)
+                                    .arg(it.value())));
         }
         // No two controls overlap.
         const QList<QWidget*> controls = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -372,7 +411,8 @@ private slots:
             for (int b = a + 1; b < controls.size(); ++b) {
                 if (!controls[a]->isWindow() && !controls[b]->isWindow()) {
                     QVERIFY2(!controls[a]->geometry().intersects(controls[b]->geometry()),
-                             qPrintable(controls[a]->objectName() + " overlaps " + controls[b]->objectName()));
+                             qPrintable(controls[a]->objectName() + " overlaps " +
+                                        controls[b]->objectName()));
                 }
             }
         }
@@ -381,7 +421,8 @@ private slots:
     void everyControlHasAnAccessibleName() {
         QSet<QString> names;
         for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPushButton*>(control)) continue;
+            if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPushButton*>(control))
+                continue;
             QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
             names.insert(control->accessibleName());
         }
@@ -413,7 +454,8 @@ private slots:
         for (int y = 0; y < shot.height(); y += 2) {
             for (int x = 0; x < shot.width(); x += 2) {
                 const QRgb p = shot.pixel(x, y);
-                QVERIFY(shot.pixel(x + 1, y) == p && shot.pixel(x, y + 1) == p && shot.pixel(x + 1, y + 1) == p);
+                QVERIFY(shot.pixel(x + 1, y) == p && shot.pixel(x, y + 1) == p &&
+                        shot.pixel(x + 1, y + 1) == p);
             }
         }
     }

@@ -4,28 +4,27 @@
 //
 //   draw_pictures <assets folder>
 // jpeglib.h expects size_t and FILE to be declared already.
-#include <cstddef>
-#include <cstdio>
-
 #include <jpeglib.h>
 
 #include <QDir>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
 
 #include "example_picture.h"
 
 void LoadPictureFonts() {
-    for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+    for (const char* file :
+         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
         if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) {
             throw std::runtime_error(std::string("cannot load the font ") + file + " (fonts-wine)");
         }
@@ -136,14 +135,16 @@ void DrawBanknote(QPainter& p, QRectF note, QColor tint, const QString& value,
     p.drawEllipse(QPointF(centre.x(), centre.y() - r * 0.25), r * 0.24, r * 0.3);
     QPainterPath shoulders;
     shoulders.moveTo(centre.x() - r * 0.55, centre.y() + r * 0.85);
-    shoulders.quadTo(centre.x(), centre.y() - r * 0.05, centre.x() + r * 0.55, centre.y() + r * 0.85);
+    shoulders.quadTo(centre.x(), centre.y() - r * 0.05, centre.x() + r * 0.55,
+                     centre.y() + r * 0.85);
     p.drawPath(shoulders);
 
     // Value in the corners and the caption.
     // Texts shrink until they fit beside the portrait.
     auto fitted = [](const QString& text, int pixels, double width) {
         QFont font = Font(pixels, true);
-        while (pixels > 7 && QFontMetricsF(font).horizontalAdvance(text) > width) font = Font(--pixels, true);
+        while (pixels > 7 && QFontMetricsF(font).horizontalAdvance(text) > width)
+            font = Font(--pixels, true);
         return font;
     };
     p.setPen(tint.darker(220));
@@ -171,7 +172,8 @@ QImage Banknotes() {
         for (int k = sheets; k >= 0; --k) {
             const QRectF r(at.x() + k * 0.6, at.y() + k * 1.6, w, h);
             p.setPen(QPen(note.darker(170), 0.8));
-            p.setBrush(k == 0 ? note.lighter(125) : (k % 2 ? note.lighter(150) : note.lighter(135)));
+            p.setBrush(k == 0 ? note.lighter(125)
+                              : (k % 2 ? note.lighter(150) : note.lighter(135)));
             p.drawRoundedRect(r, 3, 3);
         }
         const QRectF top(at.x(), at.y(), w, h);
@@ -180,8 +182,10 @@ QImage Banknotes() {
         p.drawRoundedRect(top.adjusted(4, 4, -4, -4), 2, 2);
         p.setPen(note.darker(190));
         p.setFont(Font(11, true));
-        p.drawText(top.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignRight, QStringLiteral("100"));
-        p.drawText(top.adjusted(6, 4, -6, -4), Qt::AlignBottom | Qt::AlignLeft, QStringLiteral("100"));
+        p.drawText(top.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignRight,
+                   QStringLiteral("100"));
+        p.drawText(top.adjusted(6, 4, -6, -4), Qt::AlignBottom | Qt::AlignLeft,
+                   QStringLiteral("100"));
         p.setBrush(note.lighter(160));
         p.setPen(QPen(note.darker(160), 0.8));
         p.drawEllipse(top.center(), h * 0.26, h * 0.3);
@@ -295,8 +299,9 @@ QImage Note(int width, int height, QColor tint, const QString& value, const QStr
     return image;
 }
 
-// The window icon: a green tile with rising candles and an upward arrow.
-QImage WindowIcon(int size) {
+// The icon: a green tile with rising candles and an upward arrow. The window icon fills its
+// square; the desktop icons round the tile's corners on a transparent ground.
+QImage Icon(int size, bool rounded) {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -307,12 +312,17 @@ QImage WindowIcon(int size) {
     tile.setColorAt(1, QColor(12, 96, 44));
     p.setPen(Qt::NoPen);
     p.setBrush(tile);
-    p.drawRoundedRect(QRectF(6, 6, 132, 132), 26, 26);
+    if (rounded) {
+        p.drawRoundedRect(QRectF(6, 6, 132, 132), 26, 26);
+    } else {
+        p.drawRect(QRectF(0, 0, 144, 144));
+    }
     // Candles.
     struct Candle {
         double x, open, close, high, low;
     };
-    const Candle candles[] = {{34, 100, 84, 76, 108}, {58, 88, 70, 62, 96}, {82, 76, 58, 48, 84}, {106, 62, 38, 30, 70}};
+    const Candle candles[] = {
+        {34, 100, 84, 76, 108}, {58, 88, 70, 62, 96}, {82, 76, 58, 48, 84}, {106, 62, 38, 30, 70}};
     for (const auto& c : candles) {
         p.setPen(QPen(QColor(230, 255, 236), 4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(c.x, c.high), QPointF(c.x, c.low));
@@ -356,10 +366,11 @@ int main(int argc, char** argv) {
                       QStringLiteral("TWO HUNDRED"), QSizeF(169, 88)),
                  assets.filePath("note-200.jpg"));
         SaveJpeg(ExamplePicture(), assets.filePath("example.jpg"));
-        WindowIcon(144).save(assets.filePath("window-icon.png"));
+        // The window icon is a 24-bit picture, read by the windows' own JPEG decoder.
+        SaveJpeg(Icon(144, false), assets.filePath("window-icon.jpg"));
         QDir().mkpath(assets.filePath("icons"));
         for (int size : {16, 24, 32, 48, 256}) {
-            WindowIcon(size).save(assets.filePath(QStringLiteral("icons/halvex-%1.png").arg(size)));
+            Icon(size, true).save(assets.filePath(QStringLiteral("icons/halvex-%1.png").arg(size)));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "draw_pictures: %s\n", e.what());

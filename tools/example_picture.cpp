@@ -1,5 +1,7 @@
 // The worked-example picture: the rules of the method, one example worked through with the
 // calculator's own numbers, and an H1 chart with the resulting pending orders marked.
+#include "example_picture.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "example_picture.h"
 #include "level_formulas.h"
 
 namespace {
@@ -34,7 +35,9 @@ const std::u16string kPipsValue = u"0.0007";
 const std::u16string kProfitValue = u"0.00003";
 const std::u16string kPriceForPips = u"0.00007";
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString Q(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
 
 struct Step {
     QString formula;  // as the main window states it
@@ -59,17 +62,28 @@ Levels Compute() {
     const std::u16string pips = PriceToPips(kPriceForPips, point);
     auto value = [&](const std::u16string& text) { return double(StrToFloat(text, point)); };
 
-    Levels l{value(buyStop), value(buyProfit), value(buyLoss), value(sellStop),
-             value(sellProfit), value(sellLoss), {}};
+    Levels l{value(buyStop),
+             value(buyProfit),
+             value(buyLoss),
+             value(sellStop),
+             value(sellProfit),
+             value(sellLoss),
+             {}};
     const QString p = Q(kPipsValue), v = Q(kProfitValue);
     l.steps = {
         {" Price   *   10  =  Pips", Q(kPriceForPips) + " * 10 = " + Q(pips), kPips},
-        {" Price   +  (Pips * 2)    =  Buy Stop", Q(kHigh) + " + (" + p + " * 2) = " + Q(buyStop), kBuy},
-        {"Buy Stop + (Price * 100) = Buy TP", Q(buyStop) + " + (" + v + " * 100) = " + Q(buyProfit), kBuy},
-        {"Open Price - (Pips * 2)  =  Buy SL", Q(buyStop) + " - (" + p + " * 2) = " + Q(buyLoss), kBuy},
-        {" Price  -  (Pips * 2)    =  Sell Stop", Q(kLow) + " - (" + p + " * 2) = " + Q(sellStop), kSell},
-        {"Sell Stop - (Price * 100) = Sell TP", Q(sellStop) + " - (" + v + " * 100) = " + Q(sellProfit), kSell},
-        {"Open Price + (Pips * 2)  =  Sell SL", Q(sellStop) + " + (" + p + " * 2) = " + Q(sellLoss), kSell},
+        {" Price   +  (Pips * 2)    =  Buy Stop", Q(kHigh) + " + (" + p + " * 2) = " + Q(buyStop),
+         kBuy},
+        {"Buy Stop + (Price * 100) = Buy TP", Q(buyStop) + " + (" + v + " * 100) = " + Q(buyProfit),
+         kBuy},
+        {"Open Price - (Pips * 2)  =  Buy SL", Q(buyStop) + " - (" + p + " * 2) = " + Q(buyLoss),
+         kBuy},
+        {" Price  -  (Pips * 2)    =  Sell Stop", Q(kLow) + " - (" + p + " * 2) = " + Q(sellStop),
+         kSell},
+        {"Sell Stop - (Price * 100) = Sell TP",
+         Q(sellStop) + " - (" + v + " * 100) = " + Q(sellProfit), kSell},
+        {"Open Price + (Pips * 2)  =  Sell SL", Q(sellStop) + " + (" + p + " * 2) = " + Q(sellLoss),
+         kSell},
     };
     return l;
 }
@@ -83,8 +97,8 @@ void Panel(QPainter& p, const QRectF& r, const QString& heading, QColor accent) 
     p.drawRoundedRect(QRectF(r.left(), r.top(), 6, r.height()), 3, 3);
     p.setPen(kInk);
     p.setFont(Font(17, true));
-    p.drawText(QRectF(r.left() + 18, r.top() + 8, r.width() - 30, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               heading);
+    p.drawText(QRectF(r.left() + 18, r.top() + 8, r.width() - 30, 24),
+               Qt::AlignLeft | Qt::AlignVCenter, heading);
 }
 
 // A small deterministic series of H1 candles that drifts sideways into the example candle.
@@ -105,7 +119,8 @@ std::vector<Candle> Candles(double high, double low) {
         const double close = open + 0.0009 * noise() + 0.00012;
         const double top = std::max(open, close) + 0.0004 * std::abs(noise());
         const double bottom = std::min(open, close) - 0.0004 * std::abs(noise());
-        candles.push_back({open, std::min(top, high - 0.0003), std::max(bottom, low - 0.0006), close});
+        candles.push_back(
+            {open, std::min(top, high - 0.0003), std::max(bottom, low - 0.0006), close});
         price = close;
     }
     // The example candle itself: its high and low give the two entries.
@@ -118,7 +133,9 @@ void Chart(QPainter& p, const QRectF& area, const Levels& l) {
     const double low = double(StrToFloat(kLow, TFormatSettings{}));
     const double top = 1.4760, bottom = 1.4610;
     const QRectF plot(area.left() + 16, area.top() + 44, area.width() - 110, area.height() - 60);
-    auto y = [&](double price) { return plot.top() + (top - price) / (top - bottom) * plot.height(); };
+    auto y = [&](double price) {
+        return plot.top() + (top - price) / (top - bottom) * plot.height();
+    };
 
     // Grid and price axis.
     p.setFont(Font(12, false));
@@ -164,9 +181,12 @@ void Chart(QPainter& p, const QRectF& area, const Levels& l) {
         Qt::PenStyle style;
     };
     const Line lines[] = {
-        {l.buyProfit, "Buy TP", kBuy, Qt::DashLine},   {l.buyStop, "Buy Stop", kBuy, Qt::SolidLine},
-        {l.buyLoss, "Buy SL", kBuy, Qt::DotLine},      {l.sellLoss, "Sell SL", kSell, Qt::DotLine},
-        {l.sellStop, "Sell Stop", kSell, Qt::SolidLine}, {l.sellProfit, "Sell TP", kSell, Qt::DashLine},
+        {l.buyProfit, "Buy TP", kBuy, Qt::DashLine},
+        {l.buyStop, "Buy Stop", kBuy, Qt::SolidLine},
+        {l.buyLoss, "Buy SL", kBuy, Qt::DotLine},
+        {l.sellLoss, "Sell SL", kSell, Qt::DotLine},
+        {l.sellStop, "Sell Stop", kSell, Qt::SolidLine},
+        {l.sellProfit, "Sell TP", kSell, Qt::DashLine},
     };
     for (const Line& line : lines) {
         const double ly = y(line.price);
@@ -186,11 +206,11 @@ void Chart(QPainter& p, const QRectF& area, const Levels& l) {
     p.setFont(Font(12, false));
     const double bx = signalX + 40;
     p.drawLine(QPointF(bx, y(high)), QPointF(bx, y(l.buyStop)));
-    p.drawText(QRectF(bx + 4, (y(high) + y(l.buyStop)) / 2 - 8, 120, 16), Qt::AlignLeft | Qt::AlignVCenter,
-               "+ 2 x pips");
+    p.drawText(QRectF(bx + 4, (y(high) + y(l.buyStop)) / 2 - 8, 120, 16),
+               Qt::AlignLeft | Qt::AlignVCenter, "+ 2 x pips");
     p.drawLine(QPointF(bx, y(low)), QPointF(bx, y(l.sellStop)));
-    p.drawText(QRectF(bx + 4, (y(low) + y(l.sellStop)) / 2 - 8, 120, 16), Qt::AlignLeft | Qt::AlignVCenter,
-               "- 2 x pips");
+    p.drawText(QRectF(bx + 4, (y(low) + y(l.sellStop)) / 2 - 8, 120, 16),
+               Qt::AlignLeft | Qt::AlignVCenter, "- 2 x pips");
 }
 
 }  // namespace
@@ -228,7 +248,8 @@ QImage ExamplePicture() {
                    Qt::AlignLeft | Qt::AlignVCenter, levels.steps[k].formula.trimmed());
     }
     p.setPen(kPips);
-    p.drawText(QRectF(rules.left() + 24, rules.top() + 40 + 3 * 24 - 2, 700, 22), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(rules.left() + 24, rules.top() + 40 + 3 * 24 - 2, 700, 22),
+               Qt::AlignLeft | Qt::AlignVCenter,
                levels.steps[0].formula.trimmed() + "    (a price distance in pips)");
 
     // The example worked through.
@@ -236,13 +257,16 @@ QImage ExamplePicture() {
     Panel(p, worked, "Worked through", QColor(230, 160, 40));
     p.setFont(Font(13, false));
     p.setPen(kMuted);
-    p.drawText(QRectF(worked.left() + 24, worked.top() + 34, worked.width() - 40, 20), Qt::AlignLeft,
+    p.drawText(QRectF(worked.left() + 24, worked.top() + 34, worked.width() - 40, 20),
+               Qt::AlignLeft,
                "H1 candle: high " + Q(kHigh) + ", low " + Q(kLow) + ".  Pips " + Q(kPipsValue) +
-                   ", take-profit price " + Q(kProfitValue) + ".  Results exactly as the calculator writes them:");
+                   ", take-profit price " + Q(kProfitValue) +
+                   ".  Results exactly as the calculator writes them:");
     for (size_t k = 0; k < levels.steps.size(); ++k) {
         const double top = worked.top() + 60 + k * 23.5;
         if (k % 2 == 0) {
-            p.fillRect(QRectF(worked.left() + 16, top, worked.width() - 32, 23.5), QColor(246, 248, 246));
+            p.fillRect(QRectF(worked.left() + 16, top, worked.width() - 32, 23.5),
+                       QColor(246, 248, 246));
         }
         p.setPen(levels.steps[k].colour);
         p.setFont(Font(13, true));
@@ -250,8 +274,8 @@ QImage ExamplePicture() {
                    levels.steps[k].formula.trimmed());
         p.setPen(kInk);
         p.setFont(Font(13, false));
-        p.drawText(QRectF(worked.left() + 320, top, worked.width() - 340, 23.5), Qt::AlignLeft | Qt::AlignVCenter,
-                   levels.steps[k].worked);
+        p.drawText(QRectF(worked.left() + 320, top, worked.width() - 340, 23.5),
+                   Qt::AlignLeft | Qt::AlignVCenter, levels.steps[k].worked);
     }
 
     // The chart.

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "RegionalSettings.h"
+#include "TImage.h"
 #include "number_text.h"
 
 TApplication* Application = nullptr;
@@ -24,7 +26,8 @@ namespace {
 // Tahoma comes with Debian's fonts-wine, outside fontconfig's folders. Arial Rounded MT Bold is
 // not free; Comfortaa Bold (fonts-comfortaa) stands in as the nearest heavy rounded face.
 void LoadFonts() {
-    for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+    for (const char* file :
+         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
     QFont::insertSubstitution(QStringLiteral("Arial Rounded MT Bold"), QStringLiteral("Comfortaa"));
@@ -45,7 +48,7 @@ QString MessageOf(std::exception_ptr failure) {
 // The error box: stop icon, the message as plain text, one OK button. Unlike a plain message
 // box it keeps a very long message (a pasted field text) inside the screen, scrolling it.
 class ErrorBox : public QDialog {
-public:
+  public:
     ErrorBox(QWidget* owner, const QString& title, const QString& text) : QDialog(owner) {
         setObjectName(QStringLiteral("ErrorBox"));
         setWindowTitle(title);
@@ -56,7 +59,8 @@ public:
 
         auto* icon = new QLabel(this);
         const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
+        icon->setPixmap(
+            style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
         icon->setAlignment(Qt::AlignTop);
 
         auto* message = new QPlainTextEdit(this);
@@ -69,8 +73,10 @@ public:
         message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         message->setFocusPolicy(Qt::NoFocus);
 
-        // As wide as the text up to a readable measure, as high as its lines up to most of the screen.
-        const QRect screen = (owner ? owner->screen() : QApplication::primaryScreen())->availableGeometry();
+        // As wide as the text up to a readable measure, as high as its lines up to most of the
+        // screen.
+        const QRect screen =
+            (owner ? owner->screen() : QApplication::primaryScreen())->availableGeometry();
         const QFontMetrics metrics(message->font());
         const int margins = 2 * int(message->document()->documentMargin()) + 4;
         const int width = std::min(metrics.horizontalAdvance(text.left(2000)) + margins,
@@ -78,7 +84,8 @@ public:
         const QRect bounds = metrics.boundingRect(QRect(0, 0, width - margins, 1 << 20),
                                                   Qt::TextWrapAnywhere, text.left(20000));
         const int height = std::min(bounds.height() + margins, screen.height() / 2);
-        message->setFixedSize(std::max(width, 160), std::max(height, metrics.lineSpacing() + margins));
+        message->setFixedSize(std::max(width, 160),
+                              std::max(height, metrics.lineSpacing() + margins));
 
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
         buttons->button(QDialogButtonBox::Ok)->setDefault(true);
@@ -103,10 +110,16 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     title_ = TitleFromFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     setApplicationName(title_);
     LoadFonts();
+    // The title-bar and taskbar icon of every window.
+    QFile icon(QStringLiteral(":/assets/window-icon.jpg"));
+    if (icon.open(QIODevice::ReadOnly))
+        setWindowIcon(QPixmap::fromImage(DecodeJpeg(icon.readAll())));
     regional_ = new RegionalSettings(this);
 }
 
-TApplication::~TApplication() { Application = nullptr; }
+TApplication::~TApplication() {
+    Application = nullptr;
+}
 
 QString TApplication::TitleFromFileName(const QString& fileName) {
     const QString name = fileName.section(QLatin1Char('.'), 0, 0);

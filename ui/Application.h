@@ -10,7 +10,7 @@ class RegionalSettings;
 class TApplication : public QApplication {
     Q_OBJECT
 
-public:
+  public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
@@ -26,7 +26,7 @@ public:
     // mouse grab, then shows the error box owned by the active window.
     void ShowException(std::exception_ptr failure);
 
-private:
+  private:
     QString title_;
     RegionalSettings* regional_;
 };

@@ -1,7 +1,7 @@
 // GLib first: its headers use the word "signals", which Qt defines as a macro.
-#include <gio/gio.h>
-
 #include "RegionalSettings.h"
+
+#include <gio/gio.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +23,8 @@ RegionalSettings::~RegionalSettings() {
 }
 
 void RegionalSettings::Apply(const QLocale& locale) {
-    halvex::FormatSettings = halvex::FormatSettingsForSymbol(locale.decimalPoint().toStdU16String());
+    halvex::FormatSettings =
+        halvex::FormatSettingsForSymbol(locale.decimalPoint().toStdU16String());
 }
 
 void RegionalSettings::ApplyDesktopLocale(const QString& name) {
@@ -57,7 +58,9 @@ void RegionalSettings::WatchKde() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (folder.isEmpty()) return;
     kdeFile_ = QDir(folder).filePath(QStringLiteral("plasma-localerc"));
-    kdeValue_ = QSettings(kdeFile_, QSettings::IniFormat).value(QStringLiteral("Formats/LC_NUMERIC")).toString();
+    kdeValue_ = QSettings(kdeFile_, QSettings::IniFormat)
+                    .value(QStringLiteral("Formats/LC_NUMERIC"))
+                    .toString();
     // The folder as well as the file: the file may not exist yet, and editors replace it.
     kdeWatcher_.addPath(folder);
     if (QFileInfo::exists(kdeFile_)) kdeWatcher_.addPath(kdeFile_);
@@ -66,9 +69,11 @@ void RegionalSettings::WatchKde() {
 }
 
 void RegionalSettings::ReadKde() {
-    if (QFileInfo::exists(kdeFile_) && !kdeWatcher_.files().contains(kdeFile_)) kdeWatcher_.addPath(kdeFile_);
-    const QString value =
-        QSettings(kdeFile_, QSettings::IniFormat).value(QStringLiteral("Formats/LC_NUMERIC")).toString();
+    if (QFileInfo::exists(kdeFile_) && !kdeWatcher_.files().contains(kdeFile_))
+        kdeWatcher_.addPath(kdeFile_);
+    const QString value = QSettings(kdeFile_, QSettings::IniFormat)
+                              .value(QStringLiteral("Formats/LC_NUMERIC"))
+                              .toString();
     if (value == kdeValue_) return;
     kdeValue_ = value;
     ApplyDesktopLocale(value);

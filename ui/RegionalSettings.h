@@ -15,14 +15,14 @@ class QLocale;
 class RegionalSettings : public QObject {
     Q_OBJECT
 
-public:
+  public:
     explicit RegionalSettings(QObject* parent = nullptr);
     ~RegionalSettings() override;
 
     // Takes the decimal separator of `locale` into the process-wide FormatSettings.
     static void Apply(const QLocale& locale);
 
-private:
+  private:
     void WatchGnome();
     void WatchKde();
     void ReadKde();

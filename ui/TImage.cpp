@@ -1,14 +1,12 @@
 #include "TImage.h"
 
 // jpeglib.h expects size_t and FILE to be declared already.
-#include <cstddef>
-#include <cstdio>
-
 #include <jpeglib.h>
 
 #include <QFile>
 #include <QPainter>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
 
@@ -79,7 +77,8 @@ void TImage::setPicture(const QString& path) {
     try {
         image_ = DecodeJpeg(file.readAll());
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error("cannot decode the picture " + path.toStdString() + ": " + e.what());
+        throw std::runtime_error("cannot decode the picture " + path.toStdString() + ": " +
+                                 e.what());
     }
     path_ = path;
     update();

@@ -12,7 +12,7 @@ class TImage : public QWidget {
     // The picture's resource path, set from the window design.
     Q_PROPERTY(QString picture READ picture WRITE setPicture)
 
-public:
+  public:
     explicit TImage(QWidget* parent = nullptr);
 
     QString picture() const { return path_; }
@@ -20,10 +20,10 @@ public:
     void setPicture(const QString& path);
     const QImage& image() const { return image_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QString path_;
     QImage image_;
 };

@@ -9,7 +9,15 @@ TForm38* Form38 = nullptr;
 
 namespace {
 
-std::u16string TextOf(const QLineEdit* field) { return field->text().toStdU16String(); }
+std::u16string TextOf(const QLineEdit* field) {
+    return field->text().toStdU16String();
+}
+
+// Shows a result from its first character: the leading digits matter most.
+void ShowResult(QLineEdit* field, const halvex::FieldText& text) {
+    field->setText(QString::fromStdU16String(text));
+    field->setCursorPosition(0);
+}
 
 }  // namespace
 
@@ -25,23 +33,33 @@ TForm38::TForm38(QWidget* parent) : QWidget(parent) {
 
 void TForm38::Calculate(TwoOperandLevel level, QLineEdit* first, QLineEdit* second,
                         QLineEdit* result) {
-    Guard([&] {
-        result->setText(QString::fromStdU16String(
-            level(TextOf(first), TextOf(second), halvex::FormatSettings)));
-    });
+    Guard(
+        [&] { ShowResult(result, level(TextOf(first), TextOf(second), halvex::FormatSettings)); });
 }
 
-void TForm38::Button1Click() { Calculate(halvex::BuyStop, Edit4, Edit5, Edit6); }
-void TForm38::Button2Click() { Calculate(halvex::BuyTakeProfit, Edit7, Edit8, Edit9); }
-void TForm38::Button3Click() { Calculate(halvex::BuyStopLoss, Edit10, Edit11, Edit12); }
-void TForm38::Button4Click() { Calculate(halvex::SellStop, Edit13, Edit14, Edit15); }
-void TForm38::Button5Click() { Calculate(halvex::SellTakeProfit, Edit16, Edit17, Edit18); }
-void TForm38::Button6Click() { Calculate(halvex::SellStopLoss, Edit19, Edit20, Edit21); }
+void TForm38::Button1Click() {
+    Calculate(halvex::BuyStop, Edit4, Edit5, Edit6);
+}
+void TForm38::Button2Click() {
+    Calculate(halvex::BuyTakeProfit, Edit7, Edit8, Edit9);
+}
+void TForm38::Button3Click() {
+    Calculate(halvex::BuyStopLoss, Edit10, Edit11, Edit12);
+}
+void TForm38::Button4Click() {
+    Calculate(halvex::SellStop, Edit13, Edit14, Edit15);
+}
+void TForm38::Button5Click() {
+    Calculate(halvex::SellTakeProfit, Edit16, Edit17, Edit18);
+}
+void TForm38::Button6Click() {
+    Calculate(halvex::SellStopLoss, Edit19, Edit20, Edit21);
+}
 
 void TForm38::Button7Click() {
-    for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11,
-                             Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit20,
-                             Edit21}) {
+    for (QLineEdit* field :
+         {Edit1,  Edit2,  Edit4,  Edit5,  Edit6,  Edit7,  Edit8,  Edit9,  Edit10, Edit11,
+          Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit20, Edit21}) {
         field->clear();
     }
 }
@@ -54,8 +72,6 @@ void TForm38::Button8Click() {
 }
 
 void TForm38::Button9Click() {
-    Guard([this] {
-        Edit2->setText(QString::fromStdU16String(
-            halvex::PriceToPips(TextOf(Edit1), halvex::FormatSettings)));
-    });
+    Guard(
+        [this] { ShowResult(Edit2, halvex::PriceToPips(TextOf(Edit1), halvex::FormatSettings)); });
 }

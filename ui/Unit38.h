@@ -13,13 +13,13 @@ class TForm40;
 class TForm38 : public QWidget, public Ui::TForm38 {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm38(QWidget* parent = nullptr);
 
     // The worked-example window, once it was asked for.
     TForm40* Form40 = nullptr;
 
-public slots:
+  public slots:
     // Click handlers, bound by name to the buttons in Unit38.ui.
     void Button1Click();
     void Button2Click();
@@ -31,7 +31,7 @@ public slots:
     void Button8Click();
     void Button9Click();
 
-private:
+  private:
     using TwoOperandLevel = halvex::FieldText (*)(std::u16string_view, std::u16string_view,
                                                   const halvex::TFormatSettings&);
     // result := level(first, second) under the current regional settings.

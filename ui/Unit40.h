@@ -8,7 +8,7 @@
 class TForm40 : public QWidget, public Ui::TForm40 {
     Q_OBJECT
 
-public:
+  public:
     // Owned by the main window: it stays in front of it and has no taskbar entry of its own.
     explicit TForm40(QWidget* owner);
 
