@@ -63,7 +63,9 @@ ErrorSeen WithErrorBox(const std::function<void()>& action) {
     });
     closer.start();
     action();
-    QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+    // A box that did not go away counts as not shown, failing the test.
+    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000))
+        seen.shown = false;
     return seen;
 }
 
@@ -105,7 +107,7 @@ class MainWindowTest : public QObject {
         for (QLineEdit* f : Fields()) QCOMPARE(f->text(), "old " + f->objectName());
     }
 
-  private slots:
+  private Q_SLOTS:
     void initTestCase() {
         halvex::FormatSettings = halvex::TFormatSettings{u'.'};
         Form38 = w = new TForm38;
@@ -129,6 +131,7 @@ class MainWindowTest : public QObject {
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!w->windowIcon().isNull());
+        QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
         const QImage shot = w->grab().toImage();
         QCOMPARE(QColor(shot.pixel(4, 480)), QColor(192, 220, 192));  // money green
         QCOMPARE(w->Label10->text(), QStringLiteral("Open Price + (Pips * 2)  =  Sell SL"));
@@ -446,6 +449,51 @@ class MainWindowTest : public QObject {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeJpeg(damaged));
     }
 
+    void exampleWindowIsCreatedOnceAndKept() {
+        QCOMPARE(w->Form40, nullptr);
+        for (int k = 0; k < 3; ++k) QTest::mouseClick(w->Button8, Qt::LeftButton);
+        TForm40* example = w->Form40;
+        QVERIFY(example);
+        QCOMPARE(w->findChildren<TForm40*>().size(), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(example));
+        QCOMPARE(example->windowTitle(), QStringLiteral("Form40"));
+        QCOMPARE(example->size(), QSize(780, 837));
+        QCOMPARE(example->minimumSize(), example->maximumSize());
+        QCOMPARE(example->parentWidget(), static_cast<QWidget*>(w));  // owned: no taskbar entry
+        QVERIFY(!example->windowIcon().isNull());
+
+        // Closed, it only hides; asked again, it comes back where the user left it.
+        example->move(example->pos() + QPoint(37, 23));
+        QTRY_VERIFY(example->isVisible());
+        const QPoint placed = example->pos();
+        QVERIFY(example->close());
+        QVERIFY(!example->isVisible());
+        QTest::mouseClick(w->Button8, Qt::LeftButton);
+        QCOMPARE(w->Form40, example);
+        QVERIFY(QTest::qWaitForWindowExposed(example));
+        QTRY_COMPARE(example->pos(), placed);
+
+        // Clear leaves it alone.
+        QTest::mouseClick(w->Button7, Qt::LeftButton);
+        QVERIFY(example->isVisible());
+        QCOMPARE(example->pos(), placed);
+    }
+
+    void exampleWindowShowsThePicturesVisiblePart() {
+        QTest::mouseClick(w->Button8, Qt::LeftButton);
+        TForm40* example = w->Form40;
+        QVERIFY(QTest::qWaitForWindowExposed(example));
+        const QImage& picture = example->Image1->image();
+        QCOMPARE(picture.size(), QSize(801, 851));
+        QImage shot = example->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        const int scale = int(shot.devicePixelRatio());
+        shot.setDevicePixelRatio(1);
+        // Columns 11 to 790 and rows 0 to 836 of the picture fill the window.
+        const QImage visible = picture.copy(11, 0, 780, 837).convertToFormat(QImage::Format_RGB888);
+        QVERIFY(shot == visible.scaled(visible.size() * scale, Qt::IgnoreAspectRatio,
+                                       Qt::FastTransformation));
+    }
+
     void highDpiKeepsPicturesSharp() {
         if (w->devicePixelRatio() < 2) QSKIP("runs with QT_SCALE_FACTOR=2");
         const QImage shot = w->Image1->grab().toImage();
@@ -458,6 +506,18 @@ class MainWindowTest : public QObject {
                         shot.pixel(x + 1, y + 1) == p);
             }
         }
+    }
+
+    // Last: it ends the event loop.
+    void closingTheMainWindowEndsTheProgram() {
+        QTest::mouseClick(w->Button8, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(w->Form40));
+        QTimer::singleShot(0, w, [this] { w->close(); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(99); });
+        watchdog.start(10000);
+        QCOMPARE(QApplication::exec(), 0);
     }
 };
 

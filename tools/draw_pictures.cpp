@@ -3,9 +3,7 @@
 // window icon and the application icons (PNG).
 //
 //   draw_pictures <assets folder>
-// jpeglib.h expects size_t and FILE to be declared already.
 #include <jpeglib.h>
-
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -16,7 +14,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
-#include <cstddef>
+#include <cstddef>  // before jpeglib.h, which needs size_t and FILE
 #include <cstdio>
 #include <stdexcept>
 

@@ -109,6 +109,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Q_INIT_RESOURCE(assets);  // the pictures live in a static library
     title_ = TitleFromFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     setApplicationName(title_);
+    setApplicationVersion(QStringLiteral(HALVEX_VERSION));
     LoadFonts();
     // The title-bar and taskbar icon of every window.
     QFile icon(QStringLiteral(":/assets/window-icon.jpg"));

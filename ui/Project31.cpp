@@ -7,7 +7,6 @@
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    application.setApplicationVersion(QStringLiteral(HALVEX_VERSION));
     try {
         Form38 = new TForm38;
     } catch (const std::exception& e) {

@@ -1,7 +1,6 @@
-// GLib first: its headers use the word "signals", which Qt defines as a macro.
 #include "RegionalSettings.h"
 
-#include <gio/gio.h>
+#include <gio/gio.h>  // Qt's keywords are off (QT_NO_KEYWORDS): GLib uses the word "signals"
 
 #include <QDir>
 #include <QFileInfo>

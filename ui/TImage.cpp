@@ -1,12 +1,10 @@
 #include "TImage.h"
 
-// jpeglib.h expects size_t and FILE to be declared already.
 #include <jpeglib.h>
-
 #include <QFile>
 #include <QPainter>
 #include <csetjmp>
-#include <cstddef>
+#include <cstddef>  // before jpeglib.h, which needs size_t and FILE
 #include <cstdio>
 #include <stdexcept>
 

@@ -19,7 +19,7 @@ class TForm38 : public QWidget, public Ui::TForm38 {
     // The worked-example window, once it was asked for.
     TForm40* Form40 = nullptr;
 
-  public slots:
+  public Q_SLOTS:
     // Click handlers, bound by name to the buttons in Unit38.ui.
     void Button1Click();
     void Button2Click();

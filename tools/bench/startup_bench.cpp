@@ -70,12 +70,13 @@ Sample Measure(Display* display, const char* program) {
         XWindowAttributes attributes;
         XGetWindowAttributes(display, window, &attributes);
         while (Clock::now() < deadline) {
-            XImage* pixel = XGetImage(display, window, attributes.width / 2, attributes.height / 2, 1, 1,
-                                      AllPlanes, ZPixmap);
+            XImage* pixel = XGetImage(display, window, attributes.width / 2, attributes.height / 2,
+                                      1, 1, AllPlanes, ZPixmap);
             const unsigned long value = pixel ? XGetPixel(pixel, 0, 0) : 0;
             if (pixel) XDestroyImage(pixel);
             if (value != 0) {
-                sample.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                sample.milliseconds =
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 break;
             }
             usleep(500);
@@ -124,8 +125,10 @@ int main(int argc, char** argv) {
     const double t0 = Median(time[0]), t1 = Median(time[1]);
     const double m0 = Median(memory[0]) / 1024, m1 = Median(memory[1]) / 1024;
     std::printf("Start-up, medians of %d interleaved runs:\n", runs);
-    std::printf("  first frame  %7.1f ms  yardstick %7.1f ms  ratio %.2f (target <= 1.25)\n", t0, t1, t0 / t1);
-    std::printf("  peak memory  %7.1f MiB yardstick %7.1f MiB ratio %.2f (target <= 1.25)\n", m0, m1, m0 / m1);
+    std::printf("  first frame  %7.1f ms  yardstick %7.1f ms  ratio %.2f (target <= 1.25)\n", t0,
+                t1, t0 / t1);
+    std::printf("  peak memory  %7.1f MiB yardstick %7.1f MiB ratio %.2f (target <= 1.25)\n", m0,
+                m1, m0 / m1);
     XCloseDisplay(display);
     return 0;
 }
