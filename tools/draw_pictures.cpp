@@ -3,7 +3,6 @@
 // window icon and the application icons (PNG).
 //
 //   draw_pictures <assets folder>
-#include <jpeglib.h>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -14,9 +13,11 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
-#include <cstddef>  // before jpeglib.h, which needs size_t and FILE
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
+
+#include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
 
 #include "example_picture.h"
 

@@ -1,12 +1,13 @@
 #include "TImage.h"
 
-#include <jpeglib.h>
 #include <QFile>
 #include <QPainter>
 #include <csetjmp>
-#include <cstddef>  // before jpeglib.h, which needs size_t and FILE
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
+
+#include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
 
 namespace {
 
