@@ -47,6 +47,24 @@ bench: deps
 	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -br" \
 	  build-bench/tools/bench/startup_bench 9 build-bench/ui/Project31 build-bench/tools/bench/minimal_window
 
+# The Debian package halvex_1.0.0.0_amd64.deb in $(BUILD), checked by tools/check-package.
+package: build
+	cd $(BUILD) && cpack
+	tools/check-package $(BUILD)/halvex_1.0.0.0_amd64.deb
+
+# A PNG of the main window with the worked examples typed in, for the README and the metainfo.
+screenshot: build
+	tools/screenshot $(BUILD)/ui/Project31 packaging/screenshot.png ' \
+	  fill() { xdotool mousemove --window $$id $$1 $$2 click 1 type "$$3"; }; \
+	  click() { xdotool mousemove --window $$id $$1 $$2 click 1; }; \
+	  fill 50 225 1.4700; fill 140 225 0.0014; click 344 222; \
+	  fill 50 293 1.4728; fill 160 293 0.0147; click 344 294; \
+	  fill 50 373 1.4707; fill 160 373 0.0014; click 344 374; \
+	  fill 510 221 1.4700; fill 600 221 0.0014; click 444 222; \
+	  fill 520 293 1.4672; fill 620 293 0.0147; click 444 294; \
+	  fill 520 373 1.4707; fill 620 373 0.0014; click 444 374; \
+	  fill 290 445 1.47; click 392 445'
+
 # Redraws the pictures and icons in assets/ (they are committed).
 pictures: configure
 	cmake --build $(BUILD) -j$(JOBS) --target draw_pictures

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -459,7 +460,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(example->windowTitle(), QStringLiteral("Form40"));
         QCOMPARE(example->size(), QSize(780, 837));
         QCOMPARE(example->minimumSize(), example->maximumSize());
-        QCOMPARE(example->parentWidget(), static_cast<QWidget*>(w));  // owned: no taskbar entry
+        // Owned: transient for the main window (no taskbar entry) and in its stay-on-top layer.
+        QCOMPARE(example->parentWidget(), static_cast<QWidget*>(w));
+        QCOMPARE(example->windowHandle()->transientParent(), w->windowHandle());
+        QVERIFY(example->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!example->windowIcon().isNull());
 
         // Closed, it only hides; asked again, it comes back where the user left it.

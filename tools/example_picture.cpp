@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -113,18 +114,20 @@ std::vector<Candle> Candles(double high, double low) {
         seed = seed * 1103515245u + 12345u;
         return ((seed >> 16) & 0x7FFF) / 32767.0 - 0.5;
     };
-    double price = 1.4655;
+    // A walk that stays inside the range below the example candle's high.
+    double price = 1.4662;
     for (int k = 0; k < 22; ++k) {
         const double open = price;
-        const double close = open + 0.0009 * noise() + 0.00012;
-        const double top = std::max(open, close) + 0.0004 * std::abs(noise());
-        const double bottom = std::min(open, close) - 0.0004 * std::abs(noise());
-        candles.push_back(
-            {open, std::min(top, high - 0.0003), std::max(bottom, low - 0.0006), close});
+        const double close =
+            std::clamp(open + 0.0016 * noise() + 0.0001, low - 0.0022, high - 0.0008);
+        const double top =
+            std::min(std::max(open, close) + 0.0007 * std::abs(noise()), high - 0.0002);
+        const double bottom = std::min(open, close) - 0.0007 * std::abs(noise());
+        candles.push_back({open, top, bottom, close});
         price = close;
     }
     // The example candle itself: its high and low give the two entries.
-    candles.push_back({price, high, low, low + 0.0020});
+    candles.push_back({low + 0.0002, high, low, low + 0.0020});
     return candles;
 }
 
