@@ -43,7 +43,8 @@ fuzz: deps
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHALVEX_BENCH=ON -DHALVEX_UI=ON
 	cmake --build build-bench -j$(JOBS)
-	build-bench/tools/bench/core_bench
+	build-bench/tools/bench/core_bench --benchmark_repetitions=10 \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -br" \
 	  build-bench/tools/bench/startup_bench 9 build-bench/ui/Project31 build-bench/tools/bench/minimal_window
 

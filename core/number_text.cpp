@@ -65,17 +65,13 @@ bool IsAsciiDigit(char16_t c) {
 // ---------------------------------------------------------------------------------------------
 // Parsing
 
-// The digits of a number: the integer part, then the fraction part.
-struct DigitRuns {
-    const char16_t* integerBegin;
-    const char16_t* integerEnd;
-    const char16_t* fractionBegin;
-    const char16_t* fractionEnd;
-};
-
-// All digits accumulated as acc * 10 + digit in extended precision, left to right. While the
-// value stays below 2^64 the extended arithmetic is exact, so 19 digits fit a plain integer.
-[[gnu::noinline]] Extended AccumulateLongRuns(const DigitRuns& runs) {
+// All digits of the integer and fraction runs accumulated as acc * 10 + digit in extended
+// precision, left to right. While the value stays below 2^64 the extended arithmetic is exact,
+// so the first digits go into a plain integer.
+[[gnu::noinline]] Extended AccumulateLongRuns(const char16_t* integerBegin,
+                                              const char16_t* integerEnd,
+                                              const char16_t* fractionBegin,
+                                              const char16_t* fractionEnd) {
     uint64_t integer = 0;
     Extended acc = 0;
     bool extended = false;
@@ -94,21 +90,9 @@ struct DigitRuns {
             acc = acc + static_cast<Extended>(digit);
         }
     };
-    add(runs.integerBegin, runs.integerEnd);
-    add(runs.fractionBegin, runs.fractionEnd);
+    add(integerBegin, integerEnd);
+    add(fractionBegin, fractionEnd);
     return extended ? acc : static_cast<Extended>(integer);
-}
-
-Extended Accumulate(const DigitRuns& runs) {
-    const auto integerDigits = runs.integerEnd - runs.integerBegin;
-    const auto fractionDigits = runs.fractionEnd - runs.fractionBegin;
-    if (integerDigits + fractionDigits > 19) return AccumulateLongRuns(runs);
-    uint64_t integer = 0;
-    for (const char16_t* p = runs.integerBegin; p != runs.integerEnd; ++p)
-        integer = integer * 10 + (*p - u'0');
-    for (const char16_t* p = runs.fractionBegin; p != runs.fractionEnd; ++p)
-        integer = integer * 10 + (*p - u'0');
-    return static_cast<Extended>(integer);
 }
 
 // Powers of ten that the extended format holds exactly (5^27 < 2^64).
@@ -366,24 +350,24 @@ Digits18 RoundTo18Digits(Extended magnitude) {
 Extended StrToFloat(std::u16string_view text, const TFormatSettings& settings) {
     const char16_t* p = text.data();
     const char16_t* const end = p + text.size();
-    auto skipDigits = [&] {
-        while (p != end && IsAsciiDigit(*p)) ++p;
-        return p;
-    };
     while (p != end && *p == u' ') ++p;
 
     bool negative = false;
     if (p != end && (*p == u'+' || *p == u'-')) negative = *p++ == u'-';
 
-    DigitRuns runs;
-    runs.integerBegin = p;
-    runs.integerEnd = runs.fractionBegin = runs.fractionEnd = skipDigits();
+    // Up to 19 digits are exact in a 64-bit integer; longer runs are summed again below.
+    uint64_t integer = 0;
+    const char16_t* const integerBegin = p;
+    for (; p != end && IsAsciiDigit(*p); ++p) integer = integer * 10 + (*p - u'0');
+    const char16_t* const integerEnd = p;
+    const char16_t* fractionBegin = p;
     const bool separator = p != end && *p == settings.DecimalSeparator;
     if (separator) {
-        runs.fractionBegin = ++p;
-        runs.fractionEnd = skipDigits();
+        fractionBegin = ++p;
+        for (; p != end && IsAsciiDigit(*p); ++p) integer = integer * 10 + (*p - u'0');
     }
-    if (runs.integerBegin == runs.integerEnd && !separator) ThrowNotANumber(text);
+    const char16_t* const fractionEnd = p;
+    if (integerBegin == integerEnd && !separator) ThrowNotANumber(text);
 
     int exponent = 0;
     if (p != end && (*p == u'E' || *p == u'e')) {
@@ -391,16 +375,21 @@ Extended StrToFloat(std::u16string_view text, const TFormatSettings& settings) {
         bool negativeExponent = false;
         if (p != end && (*p == u'+' || *p == u'-')) negativeExponent = *p++ == u'-';
         // Digits are taken while the running value is below 500; any further digit is left over.
-        for (; p != end && IsAsciiDigit(*p) && exponent < 500; ++p)
+        for (; p != end && IsAsciiDigit(*p) && exponent < 500; ++p) {
             exponent = exponent * 10 + (*p - u'0');
+        }
         if (negativeExponent) exponent = -exponent;
     }
 
     while (p != end && *p == u' ') ++p;
     if (p != end) ThrowNotANumber(text);
 
-    const int64_t scale = exponent - (runs.fractionEnd - runs.fractionBegin);
-    const Extended magnitude = ScaleByPowerOfTen(Accumulate(runs), scale);
+    const int64_t fractionDigits = fractionEnd - fractionBegin;
+    const Extended acc =
+        (integerEnd - integerBegin) + fractionDigits <= 19
+            ? static_cast<Extended>(integer)
+            : AccumulateLongRuns(integerBegin, integerEnd, fractionBegin, fractionEnd);
+    const Extended magnitude = ScaleByPowerOfTen(acc, exponent - fractionDigits);
     if (!std::isfinite(magnitude)) ThrowNotANumber(text);
     return negative ? -magnitude : magnitude;
 }
