@@ -53,6 +53,7 @@ class ErrorBox : public QDialog {
         setObjectName(QStringLiteral("ErrorBox"));
         setWindowTitle(title);
         setWindowModality(Qt::ApplicationModal);
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         // The owner's design fonts and colours are not the box's.
         setFont(QApplication::font());
         setPalette(QApplication::palette());
