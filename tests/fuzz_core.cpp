@@ -70,7 +70,8 @@ void CheckRoundTrip(const FieldText& text, const TFormatSettings& settings) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const TFormatSettings settings{data[0] & 1 ? u',' : u'.'};
-    std::u16string text(reinterpret_cast<const char16_t*>(data + 1), (size - 1) / 2);
+    std::u16string text((size - 1) / 2, u'\0');
+    std::memcpy(text.data(), data + 1, text.size() * sizeof(char16_t));  // data + 1 is unaligned
     // Half of the inputs are read as bytes so that short ASCII numbers are found quickly.
     if (data[0] & 2) text.assign(data + 1, data + size);
 

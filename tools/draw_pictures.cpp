@@ -19,11 +19,11 @@
 
 #include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
 
+#include "DesignFonts.h"
 #include "example_picture.h"
 
 void LoadPictureFonts() {
-    for (const char* file :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+    for (const char* file : kTahomaFiles) {
         if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) {
             throw std::runtime_error(std::string("cannot load the font ") + file + " (fonts-wine)");
         }

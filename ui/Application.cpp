@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "DesignFonts.h"
 #include "RegionalSettings.h"
 #include "TImage.h"
 #include "number_text.h"
@@ -23,11 +24,9 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// Tahoma comes with Debian's fonts-wine, outside fontconfig's folders. Arial Rounded MT Bold is
-// not free; Comfortaa Bold (fonts-comfortaa) stands in as the nearest heavy rounded face.
+// Arial Rounded MT Bold is not free; Comfortaa (fonts-comfortaa) stands in as a rounded face.
 void LoadFonts() {
-    for (const char* file :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+    for (const char* file : kTahomaFiles) {
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
     QFont::insertSubstitution(QStringLiteral("Arial Rounded MT Bold"), QStringLiteral("Comfortaa"));
