@@ -139,6 +139,60 @@ class MainWindowTest : public QObject {
         for (QLineEdit* f : Fields()) QVERIFY(f->maxLength() >= 100000);
     }
 
+    void fontsAndColoursOfTheDesign_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QColor>("colour");
+        const QColor green(0, 128, 0), red(255, 0, 0), black(0, 0, 0), purple(128, 0, 128);
+        QTest::newRow("Label1") << "Label1"
+                                << "Tahoma" << 24 << true << QColor(0, 0, 255);
+        QTest::newRow("Label2") << "Label2"
+                                << "Tahoma" << 19 << true << green;
+        QTest::newRow("Label4") << "Label4"
+                                << "Tahoma" << 24 << true << QColor(128, 0, 0);
+        QTest::newRow("Label6, window font") << "Label6"
+                                             << "Tahoma" << 16 << true << green;
+        QTest::newRow("Label10") << "Label10"
+                                 << "Tahoma" << 16 << true << red;
+        QTest::newRow("Label11") << "Label11"
+                                 << "Tahoma" << 11 << true << QColor(128, 128, 128);
+        QTest::newRow("Label12") << "Label12"
+                                 << "Tahoma" << 15 << true << QColor(0, 128, 128);
+        QTest::newRow("Edit1") << "Edit1"
+                               << "Tahoma" << 13 << true << purple;
+        QTest::newRow("Edit2") << "Edit2"
+                               << "Tahoma" << 16 << true << purple;
+        QTest::newRow("Edit4") << "Edit4"
+                               << "Tahoma" << 13 << true << black;
+        QTest::newRow("Edit6, rounded") << "Edit6"
+                                        << "Comfortaa" << 16 << false << green;
+        QTest::newRow("Edit15") << "Edit15"
+                                << "Tahoma" << 16 << true << red;
+        QTest::newRow("Button1, window font") << "Button1"
+                                              << "Tahoma" << 16 << true << green;
+        QTest::newRow("Button8") << "Button8"
+                                 << "Tahoma" << 13 << true << green;
+    }
+
+    void fontsAndColoursOfTheDesign() {
+        QFETCH(QString, control);
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        QFETCH(QColor, colour);
+        QWidget* widget = w->findChild<QWidget*>(control);
+        const QFontInfo font(widget->font());
+        QCOMPARE(font.family(), family);
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(font.bold(), bold);
+        const QPalette::ColorRole role = qobject_cast<QLabel*>(widget)        ? QPalette::WindowText
+                                         : qobject_cast<QPushButton*>(widget) ? QPalette::ButtonText
+                                                                              : QPalette::Text;
+        QCOMPARE(widget->palette().color(role), colour);
+    }
+
     void picturesShowUnscaledAndClipped() {
         // On a scaled screen each picture pixel covers scale x scale screen pixels.
         QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB888);
