@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <stdexcept>
 
 #include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
@@ -316,13 +317,14 @@ QImage Icon(int size, bool rounded) {
     } else {
         p.drawRect(QRectF(0, 0, 144, 144));
     }
-    // Candles.
+    // Candles, left out where the icon is too small to tell them apart.
+    const bool small = size <= 24;
     struct Candle {
         double x, open, close, high, low;
     };
     const Candle candles[] = {
         {34, 100, 84, 76, 108}, {58, 88, 70, 62, 96}, {82, 76, 58, 48, 84}, {106, 62, 38, 30, 70}};
-    for (const auto& c : candles) {
+    for (const auto& c : small ? std::span<const Candle>() : std::span<const Candle>(candles)) {
         p.setPen(QPen(QColor(230, 255, 236), 4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(c.x, c.high), QPointF(c.x, c.low));
         p.setPen(Qt::NoPen);
@@ -330,7 +332,8 @@ QImage Icon(int size, bool rounded) {
         p.drawRoundedRect(QRectF(c.x - 8, c.close, 16, c.open - c.close), 3, 3);
     }
     // The gold arrow over them.
-    p.setPen(QPen(QColor(255, 204, 51), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(
+        QPen(QColor(255, 204, 51), small ? 16 : 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(QPointF(24, 120), QPointF(104, 40));
     QPolygonF head;
     head << QPointF(120, 24) << QPointF(84, 34) << QPointF(110, 60);
