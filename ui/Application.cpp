@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -17,7 +16,6 @@
 
 #include "DesignFonts.h"
 #include "RegionalSettings.h"
-#include "TImage.h"
 #include "number_text.h"
 
 TApplication* Application = nullptr;
@@ -73,8 +71,8 @@ class ErrorBox : public QDialog {
         message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         message->setFocusPolicy(Qt::NoFocus);
 
-        // As wide as the text up to a readable measure, as high as its lines up to most of the
-        // screen.
+        // As wide as the text up to a readable measure, as high as its lines up to half the
+        // screen; measuring more text than can fill that would only cost time.
         const QRect screen =
             (owner ? owner->screen() : QApplication::primaryScreen())->availableGeometry();
         const QFontMetrics metrics(message->font());
@@ -111,11 +109,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(title_);
     setApplicationVersion(QStringLiteral(HALVEX_VERSION));
     LoadFonts();
-    // The title-bar and taskbar icon of every window.
-    QFile icon(QStringLiteral(":/assets/window-icon.jpg"));
-    if (icon.open(QIODevice::ReadOnly))
-        setWindowIcon(QPixmap::fromImage(DecodeJpeg(icon.readAll())));
-    regional_ = new RegionalSettings(this);
+    new RegionalSettings(this);
 }
 
 TApplication::~TApplication() {

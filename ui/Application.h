@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <exception>
 
-class RegionalSettings;
-
 class TApplication : public QApplication {
     Q_OBJECT
 
@@ -28,7 +26,6 @@ class TApplication : public QApplication {
 
   private:
     QString title_;
-    RegionalSettings* regional_;
 };
 
 // The one application object.

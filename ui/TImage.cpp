@@ -68,17 +68,21 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void TImage::setPicture(const QString& path) {
+QImage LoadJpeg(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("cannot open the picture " + path.toStdString());
     }
     try {
-        image_ = DecodeJpeg(file.readAll());
+        return DecodeJpeg(file.readAll());
     } catch (const std::runtime_error& e) {
         throw std::runtime_error("cannot decode the picture " + path.toStdString() + ": " +
                                  e.what());
     }
+}
+
+void TImage::setPicture(const QString& path) {
+    image_ = LoadJpeg(path);
     path_ = path;
     update();
 }

@@ -6,6 +6,8 @@
 
 // Decodes a JPEG with libjpeg; throws std::runtime_error saying why when it cannot.
 QImage DecodeJpeg(const QByteArray& data);
+// Reads and decodes a JPEG file or resource; throws std::runtime_error naming it when it cannot.
+QImage LoadJpeg(const QString& path);
 
 class TImage : public QWidget {
     Q_OBJECT
@@ -16,7 +18,7 @@ class TImage : public QWidget {
     explicit TImage(QWidget* parent = nullptr);
 
     QString picture() const { return path_; }
-    // Loads and decodes the picture; throws std::runtime_error naming the file when it cannot.
+    // Loads the picture with LoadJpeg.
     void setPicture(const QString& path);
     const QImage& image() const { return image_; }
 

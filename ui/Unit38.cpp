@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "Application.h"
+#include "TImage.h"
 #include "Unit40.h"
 
 TForm38* Form38 = nullptr;
@@ -27,6 +28,8 @@ TForm38::TForm38(QWidget* parent) : QWidget(parent) {
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setFixedSize(size());
+    // The title-bar and taskbar icon, which the worked-example window takes from its owner.
+    setWindowIcon(QPixmap::fromImage(LoadJpeg(QStringLiteral(":/assets/window-icon.jpg"))));
     // Labels are sized to their captions, as they render in this font.
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) label->adjustSize();
 }
