@@ -67,7 +67,8 @@ bool IsAsciiDigit(char16_t c) {
 
 // All digits of the integer and fraction runs accumulated as acc * 10 + digit in extended
 // precision, left to right. While the value stays below 2^64 the extended arithmetic is exact,
-// so the first digits go into a plain integer.
+// so the first digits go into a plain integer. For the rare long texts; StrToFloat does the
+// usual ones itself.
 [[gnu::noinline]] Extended AccumulateLongRuns(const char16_t* integerBegin,
                                               const char16_t* integerEnd,
                                               const char16_t* fractionBegin,
@@ -385,12 +386,18 @@ Extended StrToFloat(std::u16string_view text, const TFormatSettings& settings) {
     if (p != end) ThrowNotANumber(text);
 
     const int64_t fractionDigits = fractionEnd - fractionBegin;
-    const Extended acc =
-        (integerEnd - integerBegin) + fractionDigits <= 19
-            ? static_cast<Extended>(integer)
-            : AccumulateLongRuns(integerBegin, integerEnd, fractionBegin, fractionEnd);
-    const Extended magnitude = ScaleByPowerOfTen(acc, exponent - fractionDigits);
-    if (!std::isfinite(magnitude)) ThrowNotANumber(text);
+    const int64_t scale = exponent - fractionDigits;
+    Extended magnitude;
+    if ((integerEnd - integerBegin) + fractionDigits <= 19 && scale >= -kExactPowers &&
+        scale <= kExactPowers) {
+        // The usual field text: one correctly rounded operation on an exact integer.
+        const Extended acc = static_cast<Extended>(integer);
+        magnitude = scale >= 0 ? acc * kExactPowerOfTen[scale] : acc / kExactPowerOfTen[-scale];
+    } else {
+        magnitude = ScaleByPowerOfTen(
+            AccumulateLongRuns(integerBegin, integerEnd, fractionBegin, fractionEnd), scale);
+        if (!std::isfinite(magnitude)) ThrowNotANumber(text);
+    }
     return negative ? -magnitude : magnitude;
 }
 
