@@ -56,6 +56,12 @@ void SaveJpeg(const QImage& picture, const QString& path) {
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 92, TRUE);
+    // Full-resolution colour (4:4:4): drawn edges and small coloured text stay crisp, and the
+    // decoder has no chroma to upsample.
+    for (int c = 0; c < info.num_components; ++c) {
+        info.comp_info[c].h_samp_factor = 1;
+        info.comp_info[c].v_samp_factor = 1;
+    }
     info.write_JFIF_header = TRUE;
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
