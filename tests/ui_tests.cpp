@@ -32,6 +32,7 @@ struct ErrorSeen {
     bool hasIcon = false;
     bool fitsScreen = false;
     bool modal = false;
+    QWidget* owner = nullptr;
 };
 
 // Runs `action`; any error box that opens meanwhile is read and closed with its OK button, so
@@ -46,6 +47,7 @@ ErrorSeen WithErrorBox(const std::function<void()>& action) {
         seen.shown = true;
         seen.title = box->windowTitle();
         seen.modal = box->windowModality() == Qt::ApplicationModal;
+        seen.owner = box->parentWidget();
         if (auto* message = box->findChild<QPlainTextEdit*>(QStringLiteral("Message"))) {
             seen.text = message->toPlainText();
         }
@@ -307,6 +309,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(seen.buttons, 1);
             QVERIFY(seen.hasIcon);
             QVERIFY(seen.modal);
+            QCOMPARE(seen.owner, static_cast<QWidget*>(w));
             QCOMPARE(w->Edit6->text(), QStringLiteral("old Edit6"));
             QVERIFY(!w->Button1->isDown());
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Button1));
@@ -320,6 +323,17 @@ class MainWindowTest : public QObject {
         Type(w->Edit5, "0.0014");
         QTest::mouseClick(w->Button1, Qt::LeftButton);
         QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));
+    }
+
+    void theBoxCancelsAMouseGrab() {
+        w->Edit4->setText("abc");
+        w->Edit4->setFocus();
+        w->Edit4->grabMouse();
+        QCOMPARE(QWidget::mouseGrabber(), static_cast<QWidget*>(w->Edit4));
+        const ErrorSeen seen = WithErrorBox([&] { QTest::keyClick(w->Edit4, Qt::Key_Return); });
+        QVERIFY(seen.shown);
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Edit4));
     }
 
     void pasted100000CharactersStayWholeAndTheBoxFits() {
