@@ -20,6 +20,10 @@ struct TWorkingValues {
 };
 extern TWorkingValues WorkingValues;
 
+// The shape of the six two-operand operations: (first text, second text, settings) -> result.
+using TwoOperandLevel = FieldText (*)(std::u16string_view, std::u16string_view,
+                                      const TFormatSettings&);
+
 // price + pips * 2
 FieldText BuyStop(std::u16string_view price, std::u16string_view pips,
                   const TFormatSettings& settings);

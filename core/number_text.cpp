@@ -103,6 +103,11 @@ constexpr Extended kExactPowerOfTen[kExactPowers + 1] = {
     1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
     1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
+// acc * 10^n for |n| <= kExactPowers: one correctly rounded operation.
+Extended ScaleByExactPowerOfTen(Extended acc, int64_t n) {
+    return n >= 0 ? acc * kExactPowerOfTen[n] : acc / kExactPowerOfTen[-n];
+}
+
 // A positive number m * 2^e with m in [1, 2), carried in quadruple precision (113-bit
 // significand) so that a power of ten built by repeated squaring stays far more precise than
 // the 64 bits it is finally rounded to, and the exponent never overflows.
@@ -148,9 +153,7 @@ WideNumber PowerOfTen(int64_t n) {
 // acc * 10^n rounded to extended precision; acc is an integer value >= 0 (infinite once the
 // digits overflowed the accumulator).
 Extended ScaleByPowerOfTen(Extended acc, int64_t n) {
-    if (n >= -kExactPowers && n <= kExactPowers) {  // one correctly rounded operation
-        return n >= 0 ? acc * kExactPowerOfTen[n] : acc / kExactPowerOfTen[-n];
-    }
+    if (n >= -kExactPowers && n <= kExactPowers) return ScaleByExactPowerOfTen(acc, n);
     if (acc == 0 || !std::isfinite(acc)) return acc;
     return ScaleByWidePowerOfTen(acc, n);
 }
@@ -391,8 +394,7 @@ Extended StrToFloat(std::u16string_view text, const TFormatSettings& settings) {
     if ((integerEnd - integerBegin) + fractionDigits <= 19 && scale >= -kExactPowers &&
         scale <= kExactPowers) {
         // The usual field text: one correctly rounded operation on an exact integer.
-        const Extended acc = static_cast<Extended>(integer);
-        magnitude = scale >= 0 ? acc * kExactPowerOfTen[scale] : acc / kExactPowerOfTen[-scale];
+        magnitude = ScaleByExactPowerOfTen(static_cast<Extended>(integer), scale);
     } else {
         magnitude = ScaleByPowerOfTen(
             AccumulateLongRuns(integerBegin, integerEnd, fractionBegin, fractionEnd), scale);

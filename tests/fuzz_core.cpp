@@ -96,9 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t half = text.size() / 2;
     const std::u16string_view first(text.data(), half),
         second(text.data() + half, text.size() - half);
-    using Operation =
-        FieldText (*)(std::u16string_view, std::u16string_view, const TFormatSettings&);
-    for (Operation op : {&BuyStop, &SellTakeProfit}) {
+    for (TwoOperandLevel op : {&BuyStop, &SellTakeProfit}) {
         FieldText result;
         try {
             result = op(first, second, settings);

@@ -12,9 +12,6 @@ namespace {
 const TFormatSettings kPoint{u'.'};
 const TFormatSettings kComma{u','};
 
-using TwoOperandOp = FieldText (*)(std::u16string_view, std::u16string_view,
-                                   const TFormatSettings&);
-
 std::u16string Commas(std::u16string text) {
     for (auto& c : text) {
         if (c == u'.') c = u',';

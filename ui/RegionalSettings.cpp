@@ -57,9 +57,7 @@ void RegionalSettings::WatchKde() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (folder.isEmpty()) return;
     kdeFile_ = QDir(folder).filePath(QStringLiteral("plasma-localerc"));
-    kdeValue_ = QSettings(kdeFile_, QSettings::IniFormat)
-                    .value(QStringLiteral("Formats/LC_NUMERIC"))
-                    .toString();
+    kdeValue_ = KdeNumericLocale();
     // The folder as well as the file: the file may not exist yet, and editors replace it.
     kdeWatcher_.addPath(folder);
     if (QFileInfo::exists(kdeFile_)) kdeWatcher_.addPath(kdeFile_);
@@ -67,12 +65,16 @@ void RegionalSettings::WatchKde() {
     connect(&kdeWatcher_, &QFileSystemWatcher::directoryChanged, this, &RegionalSettings::ReadKde);
 }
 
+QString RegionalSettings::KdeNumericLocale() const {
+    return QSettings(kdeFile_, QSettings::IniFormat)
+        .value(QStringLiteral("Formats/LC_NUMERIC"))
+        .toString();
+}
+
 void RegionalSettings::ReadKde() {
     if (QFileInfo::exists(kdeFile_) && !kdeWatcher_.files().contains(kdeFile_))
         kdeWatcher_.addPath(kdeFile_);
-    const QString value = QSettings(kdeFile_, QSettings::IniFormat)
-                              .value(QStringLiteral("Formats/LC_NUMERIC"))
-                              .toString();
+    const QString value = KdeNumericLocale();
     if (value == kdeValue_) return;
     kdeValue_ = value;
     ApplyDesktopLocale(value);

@@ -26,6 +26,8 @@ class RegionalSettings : public QObject {
     void WatchGnome();
     void WatchKde();
     void ReadKde();
+    // LC_NUMERIC of the [Formats] group in plasma-localerc; empty when unset.
+    QString KdeNumericLocale() const;
     void ApplyDesktopLocale(const QString& name);
 
     QFileSystemWatcher kdeWatcher_;

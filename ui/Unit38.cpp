@@ -34,7 +34,7 @@ TForm38::TForm38(QWidget* parent) : QWidget(parent) {
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) label->adjustSize();
 }
 
-void TForm38::Calculate(TwoOperandLevel level, QLineEdit* first, QLineEdit* second,
+void TForm38::Calculate(halvex::TwoOperandLevel level, QLineEdit* first, QLineEdit* second,
                         QLineEdit* result) {
     Guard(
         [&] { ShowResult(result, level(TextOf(first), TextOf(second), halvex::FormatSettings)); });

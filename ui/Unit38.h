@@ -32,10 +32,9 @@ class TForm38 : public QWidget, public Ui::TForm38 {
     void Button9Click();
 
   private:
-    using TwoOperandLevel = halvex::FieldText (*)(std::u16string_view, std::u16string_view,
-                                                  const halvex::TFormatSettings&);
     // result := level(first, second) under the current regional settings.
-    void Calculate(TwoOperandLevel level, QLineEdit* first, QLineEdit* second, QLineEdit* result);
+    void Calculate(halvex::TwoOperandLevel level, QLineEdit* first, QLineEdit* second,
+                   QLineEdit* result);
 };
 
 // The one main window.
