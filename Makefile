@@ -38,15 +38,16 @@ fuzz: deps
 	build-fuzz/tests/fuzz_core -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus
 
-# The core's speed beside well-known conversions, then start-up time and memory beside an
-# empty Qt window on a bare Xvfb (black root, no window manager).
+# The core's speed beside well-known conversions, then start-up time and memory on a bare Xvfb
+# (black root, no window manager) beside a window of the same plain controls and an empty one.
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHALVEX_BENCH=ON -DHALVEX_UI=ON
 	cmake --build build-bench -j$(JOBS)
 	build-bench/tools/bench/core_bench --benchmark_repetitions=10 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -br" \
-	  build-bench/tools/bench/startup_bench 9 build-bench/ui/Project31 build-bench/tools/bench/minimal_window
+	  build-bench/tools/bench/startup_bench 9 build-bench/ui/Project31 \
+	  build-bench/tools/bench/plain_window build-bench/tools/bench/minimal_window
 
 # The Debian package halvex_1.0.0.0_amd64.deb in $(BUILD), checked by tools/check-package.
 package: build

@@ -133,7 +133,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QVERIFY(!w->windowIcon().isNull());
+        QTRY_VERIFY(!w->windowIcon().isNull());  // set once the first frame is shown
         QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
         const QImage shot = w->grab().toImage();
         QCOMPARE(QColor(shot.pixel(4, 480)), QColor(192, 220, 192));  // money green
@@ -462,14 +462,19 @@ class MainWindowTest : public QObject {
     }
 
     void layoutAtDesignSizes() {
-        // Labels are sized to their captions: within 10 % of the design widths. Label1 carries
+        // Labels are sized to their captions: each caption fits its label, which is within 10 %
+        // of the design width. Label1 carries
         // the product's name, which is shorter than the design's caption.
         const QMap<QString, int> designWidth = {{"Label2", 208},  {"Label3", 277}, {"Label4", 252},
                                                 {"Label5", 280},  {"Label6", 270}, {"Label7", 197},
                                                 {"Label8", 266},  {"Label9", 274}, {"Label10", 276},
                                                 {"Label11", 151}, {"Label12", 210}};
         for (auto it = designWidth.begin(); it != designWidth.end(); ++it) {
-            const int width = w->findChild<QLabel*>(it.key())->width();
+            const QLabel* label = w->findChild<QLabel*>(it.key());
+            // The caption as this font renders it fits whole.
+            QVERIFY2(label->size().expandedTo(label->sizeHint()) == label->size(),
+                     qPrintable(label->objectName() + " cuts its caption"));
+            const int width = label->width();
             QVERIFY2(std::abs(width - it.value()) <= it.value() / 10,
                      qPrintable(QStringLiteral("%1 is %2 wide, designed %3")
                                     .arg(it.key())

@@ -20,7 +20,7 @@
 
 #include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
 
-#include "DesignFonts.h"
+#include "Design.h"
 #include "example_picture.h"
 
 void LoadPictureFonts() {

@@ -14,7 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "DesignFonts.h"
+#include "Design.h"
 #include "RegionalSettings.h"
 #include "number_text.h"
 
@@ -109,7 +109,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(title_);
     setApplicationVersion(QStringLiteral(HALVEX_VERSION));
     LoadFonts();
-    new RegionalSettings(this);
+    regionalSettings_ = new RegionalSettings(this);
+}
+
+void TApplication::FollowRegionalSettings() {
+    regionalSettings_->Follow();
 }
 
 TApplication::~TApplication() {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <exception>
 
+class RegionalSettings;
+
 class TApplication : public QApplication {
     Q_OBJECT
 
@@ -20,12 +22,17 @@ class TApplication : public QApplication {
 
     QString Title() const { return title_; }
 
+    // Starts following changes of the desktop's regional settings (the separator at start
+    // comes from the environment).
+    void FollowRegionalSettings();
+
     // Reports a failure that left an event handler and lets the program carry on: cancels any
     // mouse grab, then shows the error box owned by the active window.
     void ShowException(std::exception_ptr failure);
 
   private:
     QString title_;
+    RegionalSettings* regionalSettings_;
 };
 
 // The one application object.

@@ -1,6 +1,7 @@
 #include "RegionalSettings.h"
 
-#include <gio/gio.h>  // Qt's keywords are off (QT_NO_KEYWORDS): GLib uses the word "signals"
+#include <dlfcn.h>
+#include <gio/gio.h>  // declarations only: GIO is loaded when GNOME's settings are followed
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,15 +11,79 @@
 
 #include "number_text.h"
 
+namespace {
+
+// The few GIO functions the GNOME watcher needs. GIO is loaded only when the desktop is
+// followed, after the first frame, and only where it is installed.
+struct Gio {
+    decltype(&g_settings_schema_source_get_default) schemaSourceGetDefault;
+    decltype(&g_settings_schema_source_lookup) schemaSourceLookup;
+    decltype(&g_settings_schema_has_key) schemaHasKey;
+    decltype(&g_settings_schema_unref) schemaUnref;
+    decltype(&g_settings_new) settingsNew;
+    decltype(&g_settings_get_string) getString;
+    decltype(&g_signal_connect_data) signalConnectData;
+    decltype(&g_object_unref) objectUnref;
+    decltype(&g_free) free;
+};
+
+// Null when GIO is not installed.
+const Gio* LoadGio() {
+    static const Gio* const gio = []() -> const Gio* {
+        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        static Gio loaded;
+        bool complete = true;
+        auto take = [&](auto& function, const char* name) {
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            complete = complete && function;
+        };
+        take(loaded.schemaSourceGetDefault, "g_settings_schema_source_get_default");
+        take(loaded.schemaSourceLookup, "g_settings_schema_source_lookup");
+        take(loaded.schemaHasKey, "g_settings_schema_has_key");
+        take(loaded.schemaUnref, "g_settings_schema_unref");
+        take(loaded.settingsNew, "g_settings_new");
+        take(loaded.getString, "g_settings_get_string");
+        take(loaded.signalConnectData, "g_signal_connect_data");
+        take(loaded.objectUnref, "g_object_unref");
+        take(loaded.free, "g_free");
+        return complete ? &loaded : nullptr;
+    }();
+    return gio;
+}
+
+// Whether GNOME's locale settings are installed, looked for without loading GIO: their schema
+// source lies beside the compiled schemas in one of GLib's schema folders.
+bool HasGnomeLocaleSchema() {
+    QStringList folders;
+    if (const QString own = qEnvironmentVariable("GSETTINGS_SCHEMA_DIR"); !own.isEmpty())
+        folders += own.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders += data + QStringLiteral("/glib-2.0/schemas");
+    for (const QString& folder : folders) {
+        if (QFileInfo::exists(folder + QStringLiteral("/org.gnome.system.locale.gschema.xml")))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 RegionalSettings::RegionalSettings(QObject* parent) : QObject(parent) {
     Apply(QLocale::system());
-    if (!qEnvironmentVariableIsEmpty("LC_ALL")) return;
-    WatchGnome();
-    WatchKde();
 }
 
 RegionalSettings::~RegionalSettings() {
-    if (gnomeSettings_) g_object_unref(static_cast<GSettings*>(gnomeSettings_));
+    if (gnomeSettings_) LoadGio()->objectUnref(gnomeSettings_);
+}
+
+void RegionalSettings::Follow() {
+    if (following_ || !qEnvironmentVariableIsEmpty("LC_ALL")) return;
+    following_ = true;
+    WatchGnome();
+    WatchKde();
 }
 
 void RegionalSettings::Apply(const QLocale& locale) {
@@ -33,24 +98,29 @@ void RegionalSettings::ApplyDesktopLocale(const QString& name) {
 
 void RegionalSettings::WatchGnome() {
     static const char kSchema[] = "org.gnome.system.locale";
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    if (!HasGnomeLocaleSchema()) return;
+    const Gio* gio = LoadGio();
+    if (!gio) return;
+    GSettingsSchemaSource* source = gio->schemaSourceGetDefault();
     if (!source) return;
-    GSettingsSchema* schema = g_settings_schema_source_lookup(source, kSchema, TRUE);
+    GSettingsSchema* schema = gio->schemaSourceLookup(source, kSchema, TRUE);
     if (!schema) return;
-    const bool hasRegion = g_settings_schema_has_key(schema, "region");
-    g_settings_schema_unref(schema);
+    const bool hasRegion = gio->schemaHasKey(schema, "region");
+    gio->schemaUnref(schema);
     if (!hasRegion) return;
 
-    GSettings* settings = g_settings_new(kSchema);
+    GSettings* settings = gio->settingsNew(kSchema);
     gnomeSettings_ = settings;
     auto changed = +[](GSettings* s, const gchar*, gpointer self) {
-        gchar* region = g_settings_get_string(s, "region");
+        const Gio* gio = LoadGio();
+        gchar* region = gio->getString(s, "region");
         static_cast<RegionalSettings*>(self)->ApplyDesktopLocale(QString::fromUtf8(region));
-        g_free(region);
+        gio->free(region);
     };
-    g_signal_connect(settings, "changed::region", G_CALLBACK(changed), this);
+    gio->signalConnectData(settings, "changed::region", G_CALLBACK(changed), this, nullptr,
+                           GConnectFlags(0));
     // GSettings only announces changes of keys that were read once.
-    g_free(g_settings_get_string(settings, "region"));
+    gio->free(gio->getString(settings, "region"));
 }
 
 void RegionalSettings::WatchKde() {
@@ -59,10 +129,11 @@ void RegionalSettings::WatchKde() {
     kdeFile_ = QDir(folder).filePath(QStringLiteral("plasma-localerc"));
     kdeValue_ = KdeNumericLocale();
     // The folder as well as the file: the file may not exist yet, and editors replace it.
-    kdeWatcher_.addPath(folder);
-    if (QFileInfo::exists(kdeFile_)) kdeWatcher_.addPath(kdeFile_);
-    connect(&kdeWatcher_, &QFileSystemWatcher::fileChanged, this, &RegionalSettings::ReadKde);
-    connect(&kdeWatcher_, &QFileSystemWatcher::directoryChanged, this, &RegionalSettings::ReadKde);
+    kdeWatcher_ = new QFileSystemWatcher(this);
+    kdeWatcher_->addPath(folder);
+    if (QFileInfo::exists(kdeFile_)) kdeWatcher_->addPath(kdeFile_);
+    connect(kdeWatcher_, &QFileSystemWatcher::fileChanged, this, &RegionalSettings::ReadKde);
+    connect(kdeWatcher_, &QFileSystemWatcher::directoryChanged, this, &RegionalSettings::ReadKde);
 }
 
 QString RegionalSettings::KdeNumericLocale() const {
@@ -72,8 +143,8 @@ QString RegionalSettings::KdeNumericLocale() const {
 }
 
 void RegionalSettings::ReadKde() {
-    if (QFileInfo::exists(kdeFile_) && !kdeWatcher_.files().contains(kdeFile_))
-        kdeWatcher_.addPath(kdeFile_);
+    if (QFileInfo::exists(kdeFile_) && !kdeWatcher_->files().contains(kdeFile_))
+        kdeWatcher_->addPath(kdeFile_);
     const QString value = KdeNumericLocale();
     if (value == kdeValue_) return;
     kdeValue_ = value;

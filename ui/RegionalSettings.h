@@ -16,8 +16,12 @@ class RegionalSettings : public QObject {
     Q_OBJECT
 
   public:
+    // Takes the environment's separator.
     explicit RegionalSettings(QObject* parent = nullptr);
     ~RegionalSettings() override;
+
+    // Starts following the desktop's settings; once is enough.
+    void Follow();
 
     // Takes the decimal separator of `locale` into the process-wide FormatSettings.
     static void Apply(const QLocale& locale);
@@ -30,7 +34,8 @@ class RegionalSettings : public QObject {
     QString KdeNumericLocale() const;
     void ApplyDesktopLocale(const QString& name);
 
-    QFileSystemWatcher kdeWatcher_;
+    bool following_ = false;
+    QFileSystemWatcher* kdeWatcher_ = nullptr;
     QString kdeFile_;
     QString kdeValue_;
     void* gnomeSettings_ = nullptr;  // GSettings*, kept opaque so GLib stays out of Qt headers

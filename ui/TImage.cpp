@@ -1,6 +1,7 @@
 #include "TImage.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <csetjmp>
 #include <cstddef>
@@ -69,12 +70,15 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 }
 
 QImage LoadJpeg(const QString& path) {
+    // A picture shown twice (the money bag) is decoded once; the copies share its pixels.
+    static QHash<QString, QImage> decoded;
+    if (const auto known = decoded.constFind(path); known != decoded.constEnd()) return *known;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("cannot open the picture " + path.toStdString());
     }
     try {
-        return DecodeJpeg(file.readAll());
+        return decoded[path] = DecodeJpeg(file.readAll());
     } catch (const std::runtime_error& e) {
         throw std::runtime_error("cannot decode the picture " + path.toStdString() + ": " +
                                  e.what());

@@ -6,7 +6,8 @@
 
 // Decodes a JPEG with libjpeg; throws std::runtime_error saying why when it cannot.
 QImage DecodeJpeg(const QByteArray& data);
-// Reads and decodes a JPEG file or resource; throws std::runtime_error naming it when it cannot.
+// Reads and decodes a JPEG file or resource, once per run; throws std::runtime_error naming it
+// when it cannot.
 QImage LoadJpeg(const QString& path);
 
 class TImage : public QWidget {

@@ -1,8 +1,9 @@
 #include "Unit38.h"
 
-#include <QLabel>
+#include <QTimer>
 
 #include "Application.h"
+#include "Design.h"
 #include "TImage.h"
 #include "Unit40.h"
 
@@ -24,14 +25,25 @@ void ShowResult(QLineEdit* field, const halvex::FieldText& text) {
 
 TForm38::TForm38(QWidget* parent) : QWidget(parent) {
     setupUi(this);
+    ApplyDesign(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setFixedSize(size());
-    // The title-bar and taskbar icon, which the worked-example window takes from its owner.
-    setWindowIcon(QPixmap::fromImage(LoadJpeg(QStringLiteral(":/assets/window-icon.jpg"))));
-    // Labels are sized to their captions, as they render in this font.
-    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) label->adjustSize();
+}
+
+void TForm38::paintEvent(QPaintEvent*) {
+    if (startedUp_) return;
+    startedUp_ = true;
+    // Runs once the first frame is on screen: none of it needs to delay that frame.
+    QTimer::singleShot(0, this, [this] {
+        Guard([this] {
+            // The title-bar and taskbar icon, which the worked-example window takes from its
+            // owner.
+            setWindowIcon(QPixmap::fromImage(LoadJpeg(QStringLiteral(":/assets/window-icon.jpg"))));
+            Application->FollowRegionalSettings();
+        });
+    });
 }
 
 void TForm38::Calculate(halvex::TwoOperandLevel level, QLineEdit* first, QLineEdit* second,

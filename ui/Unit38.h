@@ -31,10 +31,15 @@ class TForm38 : public QWidget, public Ui::TForm38 {
     void Button8Click();
     void Button9Click();
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     // result := level(first, second) under the current regional settings.
     void Calculate(halvex::TwoOperandLevel level, QLineEdit* first, QLineEdit* second,
                    QLineEdit* result);
+
+    bool startedUp_ = false;
 };
 
 // The one main window.

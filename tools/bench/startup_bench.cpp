@@ -1,8 +1,9 @@
 // Start-up benchmark: the time from starting a program to its window's first painted frame,
-// and its peak resident memory, for two programs in interleaved runs on the current X display
-// (a bare server with a black root and no window manager, so that an unpainted window is black).
+// and its peak resident memory, for a program and its yardsticks in interleaved runs on the
+// current X display (a bare server with a black root and no window manager, so that an
+// unpainted window is black). The first yardstick carries the targets.
 //
-//   startup_bench <runs> <program> <yardstick program>
+//   startup_bench <runs> <program> <yardstick program>...
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -90,6 +91,10 @@ Sample Measure(Display* display, const char* program) {
     return sample;
 }
 
+std::string Basename(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
@@ -98,37 +103,40 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: startup_bench <runs> <program> <yardstick program>\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: startup_bench <runs> <program> <yardstick program>...\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
+    const int programs = argc - 2;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "startup_bench: no X display\n");
         return 1;
     }
-    std::vector<double> time[2], memory[2];
-    Measure(display, argv[2]);  // warm the file cache for both
-    Measure(display, argv[3]);
+    std::vector<std::vector<double>> time(programs), memory(programs);
+    for (int which = 0; which < programs; ++which) Measure(display, argv[2 + which]);  // warm up
     for (int run = 0; run < runs; ++run) {
-        for (int which = 0; which < 2; ++which) {
+        for (int which = 0; which < programs; ++which) {
             const Sample s = Measure(display, argv[2 + which]);
             if (s.milliseconds < 0 || s.peakKiB < 0) {
                 std::fprintf(stderr, "startup_bench: %s showed no window\n", argv[2 + which]);
                 return 1;
             }
             time[which].push_back(s.milliseconds);
-            memory[which].push_back(double(s.peakKiB));
+            memory[which].push_back(double(s.peakKiB) / 1024);
         }
     }
-    const double t0 = Median(time[0]), t1 = Median(time[1]);
-    const double m0 = Median(memory[0]) / 1024, m1 = Median(memory[1]) / 1024;
     std::printf("Start-up, medians of %d interleaved runs:\n", runs);
-    std::printf("  first frame  %7.1f ms  yardstick %7.1f ms  ratio %.2f (target <= 1.25)\n", t0,
-                t1, t0 / t1);
-    std::printf("  peak memory  %7.1f MiB yardstick %7.1f MiB ratio %.2f (target <= 1.25)\n", m0,
-                m1, m0 / m1);
+    const double t0 = Median(time[0]), m0 = Median(memory[0]);
+    std::printf("  %-16s first frame %6.1f ms  peak memory %5.1f MiB\n", Basename(argv[2]).c_str(),
+                t0, m0);
+    for (int which = 1; which < programs; ++which) {
+        const double t = Median(time[which]), m = Median(memory[which]);
+        std::printf("  %-16s first frame %6.1f ms  peak memory %5.1f MiB  ratios %.2f and %.2f%s\n",
+                    Basename(argv[2 + which]).c_str(), t, m, t0 / t, m0 / m,
+                    which == 1 ? "  (targets <= 1.10 and <= 1.12)" : "");
+    }
     XCloseDisplay(display);
     return 0;
 }
