@@ -8,10 +8,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -29,9 +30,13 @@ struct ErrorSeen {
     bool shown = false;
     QString title, text;
     int buttons = 0;
+    QString okCaption;
     bool hasIcon = false;
     bool fitsScreen = false;
+    bool scrolls = false;  // the message has more lines than it shows
     bool modal = false;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString accessibleName, accessibleText;
     QWidget* owner = nullptr;
 };
 
@@ -48,13 +53,23 @@ ErrorSeen WithErrorBox(const std::function<void()>& action) {
         seen.title = box->windowTitle();
         seen.modal = box->windowModality() == Qt::ApplicationModal;
         seen.owner = box->parentWidget();
-        if (auto* message = box->findChild<QPlainTextEdit*>(QStringLiteral("Message"))) {
+        if (auto* message = box->findChild<QTextEdit*>(QStringLiteral("Message"))) {
             seen.text = message->toPlainText();
+            seen.scrolls = message->verticalScrollBar()->maximum() > 0 ||
+                           message->horizontalScrollBar()->maximum() > 0;
+        }
+        if (QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(box)) {
+            seen.role = a11y->role();
+            seen.accessibleName = a11y->text(QAccessible::Name);
+            seen.accessibleText = a11y->text(QAccessible::Description);
         }
         const auto* buttonBox = box->findChild<QDialogButtonBox*>();
         seen.buttons = buttonBox ? int(buttonBox->buttons().size()) : 0;
         for (auto* label : box->findChildren<QLabel*>()) seen.hasIcon |= !label->pixmap().isNull();
-        QPushButton* ok = buttonBox ? buttonBox->button(QDialogButtonBox::Ok) : nullptr;
+        QPushButton* ok = buttonBox && buttonBox->buttons().size() == 1
+                              ? qobject_cast<QPushButton*>(buttonBox->buttons().first())
+                              : nullptr;
+        seen.okCaption = ok ? ok->text() : QString();
         const QRect screen = box->screen()->availableGeometry();
         seen.fitsScreen = screen.contains(box->frameGeometry()) && ok && ok->isVisible() &&
                           screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()));
@@ -277,6 +292,8 @@ class MainWindowTest : public QObject {
                                << "0.0014" << NotANumber("");
         QTest::newRow("abc") << "1.47"
                              << "abc" << NotANumber("abc");
+        QTest::newRow("comma") << "1,5"
+                               << "1" << NotANumber("1,5");
         QTest::newRow("spaces kept") << " 1,5 "
                                      << "1" << NotANumber(" 1,5 ");
         QTest::newRow("overflow of the result")
@@ -306,7 +323,12 @@ class MainWindowTest : public QObject {
             QVERIFY(seen.shown);
             QCOMPARE(seen.title, Application->Title());
             QCOMPARE(seen.text, message);  // shown literally, never as markup
+            QVERIFY2(!seen.scrolls, "the whole message shows");
+            QCOMPARE(seen.role, QAccessible::AlertMessage);
+            QCOMPARE(seen.accessibleName, Application->Title());
+            QCOMPARE(seen.accessibleText, message);
             QCOMPARE(seen.buttons, 1);
+            QCOMPARE(seen.okCaption, QStringLiteral("OK"));
             QVERIFY(seen.hasIcon);
             QVERIFY(seen.modal);
             QCOMPARE(seen.owner, static_cast<QWidget*>(w));
@@ -347,6 +369,34 @@ class MainWindowTest : public QObject {
         QVERIFY(seen.shown);
         QCOMPARE(seen.text, NotANumber(pasted));
         QVERIFY(seen.fitsScreen);
+        QVERIFY(seen.scrolls);
+        QCOMPARE(seen.accessibleText, NotANumber(pasted));
+    }
+
+    void errorBoxesHoldMemoryFlat() {
+        // Opens boxes from the Buy button and closes each once it is on screen; returns the
+        // resident size.
+        w->Edit4->setText("x");
+        QTimer closer;
+        closer.setInterval(1);
+        connect(&closer, &QTimer::timeout, [] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box && box->windowHandle() && box->windowHandle()->isExposed()) box->accept();
+        });
+        closer.start();
+        auto boxes = [this](int count) {
+            for (int k = 0; k < count; ++k) w->Button1->click();
+            QFile statm(QStringLiteral("/proc/self/statm"));
+            if (!statm.open(QIODevice::ReadOnly)) return qint64(-1);
+            return statm.readAll().split(' ').value(1).toLongLong() * 4096;
+        };
+        boxes(300);  // caches filled once
+        const qint64 before = boxes(0);
+        const qint64 after = boxes(2000);
+        QVERIFY(before > 0);
+        qInfo("RSS %lld -> %lld", before, after);
+        QVERIFY2(after - before < 400 * 1024,
+                 qPrintable(QStringLiteral("RSS grew by %1 KiB").arg((after - before) / 1024)));
     }
 
     void clearEmptiesEveryField() {

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include <QAccessibleWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -7,12 +8,14 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "Design.h"
 #include "RegionalSettings.h"
@@ -49,6 +52,9 @@ class ErrorBox : public QDialog {
     ErrorBox(QWidget* owner, const QString& title, const QString& text) : QDialog(owner) {
         setObjectName(QStringLiteral("ErrorBox"));
         setWindowTitle(title);
+        // To assistive technology an alert, named by its title, whose text is the message.
+        setAccessibleName(title);
+        setAccessibleDescription(text);
         setWindowModality(Qt::ApplicationModal);
         setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         // The owner's design fonts and colours are not the box's.
@@ -61,33 +67,41 @@ class ErrorBox : public QDialog {
             style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
         icon->setAlignment(Qt::AlignTop);
 
-        auto* message = new QPlainTextEdit(this);
+        // The message in the width of its text up to a readable measure, wrapped at word
+        // boundaries (anywhere in a word longer than a line), as high as its lines up to half
+        // the screen; a longer one scrolls. What is measured is the shown document itself.
+        auto* message = new QTextEdit(this);
         message->setObjectName(QStringLiteral("Message"));
-        message->setPlainText(text);
         message->setReadOnly(true);
         message->setFrameShape(QFrame::NoFrame);
-        message->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         message->viewport()->setAutoFillBackground(false);
         message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         message->setFocusPolicy(Qt::NoFocus);
+        message->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        message->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        message->setPlainText(text);
 
-        // As wide as the text up to a readable measure, as high as its lines up to half the
-        // screen; measuring more text than can fill that would only cost time.
         const QRect screen =
             (owner ? owner->screen() : QApplication::primaryScreen())->availableGeometry();
-        const QFontMetrics metrics(message->font());
-        const int margins = 2 * int(message->document()->documentMargin()) + 4;
-        const int width = std::min(metrics.horizontalAdvance(text.left(2000)) + margins,
-                                   std::min(520, screen.width() * 2 / 3));
-        const QRect bounds = metrics.boundingRect(QRect(0, 0, width - margins, 1 << 20),
-                                                  Qt::TextWrapAnywhere, text.left(20000));
-        const int height = std::min(bounds.height() + margins, screen.height() / 2);
-        message->setFixedSize(std::max(width, 160),
-                              std::max(height, metrics.lineSpacing() + margins));
+        QTextDocument* document = message->document();
+        const int margins = 2 * qCeil(document->documentMargin());
+        const int widest = std::min(520, screen.width() * 2 / 3);
+        const int textWidth = std::clamp(
+            QFontMetrics(message->font()).horizontalAdvance(text.left(2000)) + 1, 120, widest);
+        document->setTextWidth(textWidth + margins);
+        message->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        message->setLineWrapColumnOrWidth(textWidth + margins);
+        const int height = qCeil(document->size().height());
+        const int shown = std::min(height, screen.height() / 2);
+        const int scrollBar = shown < height ? message->verticalScrollBar()->sizeHint().width() : 0;
+        message->setFixedSize(textWidth + margins + scrollBar, shown);
 
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-        buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-        buttons->button(QDialogButtonBox::Ok)->setFocus();
+        // A plain OK button: a standard one loads the style's OK icon for every box, and each
+        // copy stays behind in the pixmap cache.
+        auto* buttons = new QDialogButtonBox(this);
+        QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+        ok->setDefault(true);
+        ok->setFocus();
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
         auto* row = new QHBoxLayout;
@@ -98,7 +112,20 @@ class ErrorBox : public QDialog {
         layout->addWidget(buttons);
         layout->setSizeConstraint(QLayout::SetFixedSize);
     }
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 };
+
+QAccessibleInterface* ErrorBoxAccessibility(const QString&, QObject* object) {
+    if (auto* box = dynamic_cast<ErrorBox*>(object))
+        return new QAccessibleWidget(box, QAccessible::AlertMessage);
+    return nullptr;
+}
 
 }  // namespace
 
@@ -109,6 +136,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(title_);
     setApplicationVersion(QStringLiteral(HALVEX_VERSION));
     LoadFonts();
+    QAccessible::installFactory(ErrorBoxAccessibility);
     regionalSettings_ = new RegionalSettings(this);
 }
 
