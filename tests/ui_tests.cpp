@@ -284,6 +284,79 @@ class MainWindowTest : public QObject {
         QCOMPARE(Field(result)->text(), expected);
     }
 
+    void cutResultsShowTheirEndAndStayWhole_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("end");  // what must show at the right; empty when it fits
+        QTest::newRow("small") << "Button9" << QStringList{"Edit1", "9.99999974737875E-6"}
+                               << "Edit2"
+                               << "9.99999974737875E-5" << QString::fromUtf8("…E-5");
+        QTest::newRow("large") << "Button1" << QStringList{"Edit4", "1e38", "Edit5", "1e38"}
+                               << "Edit6"
+                               << "3.00000000549776E38" << QString::fromUtf8("…E38");
+        QTest::newRow("long digits")
+            << "Button4" << QStringList{"Edit13", "1.47", "Edit14", "0"} << "Edit15"
+            << "1.47000002861023" << QString::fromUtf8("…");
+        QTest::newRow("fits") << "Button2" << QStringList{"Edit7", "1", "Edit8", "1"} << "Edit9"
+                              << "101"
+                              << "";
+    }
+
+    void cutResultsShowTheirEndAndStayWhole() {
+        QFETCH(QString, button);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, result);
+        QFETCH(QString, expected);
+        QFETCH(QString, end);
+        for (int k = 0; k < inputs.size(); k += 2) Type(Field(inputs[k]), inputs[k + 1]);
+        QTest::mouseClick(Button(button), Qt::LeftButton);
+        QLineEdit* field = Field(result);
+        QVERIFY(!field->hasFocus());
+        // The text is whole: copied, read by assistive technology, shown as tooltip when cut.
+        QCOMPARE(field->text(), expected);
+        QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Value), expected);
+        QCOMPARE(field->toolTip().contains(expected), !end.isEmpty());
+
+        // What shows is what a stock field shows for the beginning of the text, an ellipsis
+        // and a piece of its end: find that text among all such cuts.
+        // Inside the frame, whose rounded corners show the window behind.
+        const QRect inside = field->rect().adjusted(3, 3, -3, -3);
+        const QImage shown = field->grab(inside).toImage().convertToFormat(QImage::Format_RGB32);
+        QLineEdit stock;
+        stock.setFont(field->font());
+        stock.setPalette(field->palette());
+        stock.resize(field->size());
+        auto looksLike = [&](const QString& text) {
+            stock.setText(text);
+            stock.setCursorPosition(0);
+            return stock.grab(inside).toImage().convertToFormat(QImage::Format_RGB32) == shown;
+        };
+        if (end.isEmpty()) {
+            QVERIFY(looksLike(expected));
+            return;
+        }
+        QString match;
+        for (int head = 1; head < expected.size() && match.isEmpty(); ++head) {
+            for (int tail = 0; head + tail < expected.size(); ++tail) {
+                const QString cut = expected.left(head) + QChar(0x2026) + expected.right(tail);
+                if (looksLike(cut)) {
+                    match = cut;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(match.endsWith(end), qPrintable("shows " + match));
+        QVERIFY2(match.indexOf(QChar(0x2026)) >= 2, qPrintable("shows " + match));
+
+        // With the focus, the field is a plain field for editing.
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        field->setCursorPosition(0);
+        QVERIFY(!field->grab().toImage().isNull());
+    }
+
     void failingClickShowsTheBoxAndChangesNothing_data() {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");

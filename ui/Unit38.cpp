@@ -72,9 +72,9 @@ void TForm38::Button6Click() {
 }
 
 void TForm38::Button7Click() {
-    for (QLineEdit* field :
-         {Edit1,  Edit2,  Edit4,  Edit5,  Edit6,  Edit7,  Edit8,  Edit9,  Edit10, Edit11,
-          Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit20, Edit21}) {
+    for (QLineEdit* field : std::initializer_list<QLineEdit*>{
+             Edit1,  Edit2,  Edit4,  Edit5,  Edit6,  Edit7,  Edit8,  Edit9,  Edit10, Edit11,
+             Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit20, Edit21}) {
         field->clear();
     }
 }

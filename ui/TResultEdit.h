@@ -1,0 +1,25 @@
+// A result field: a text field that, while it does not have the focus, shows a text too long
+// for it as its beginning, an ellipsis, and its exponent when it has one ("9.99…E-5"), so that
+// a cut result can never pass for a whole one. The text itself stays whole: it is
+// what is copied, what the tooltip shows and what assistive technology reads.
+#pragma once
+
+#include <QLineEdit>
+
+class TResultEdit : public QLineEdit {
+    Q_OBJECT
+
+  public:
+    explicit TResultEdit(QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // The rectangle the text line takes, as QLineEdit lays it out.
+    QRect TextLine() const;
+    bool Fits() const;
+    // The text cut to `width` pixels, its exponent kept.
+    QString Shortened(const QString& text, int width) const;
+    void UpdateToolTip();
+};
