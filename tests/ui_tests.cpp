@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -662,9 +663,14 @@ class MainWindowTest : public QObject {
         QVERIFY(example->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!example->windowIcon().isNull());
 
-        // Closed, it only hides; asked again, it comes back where the user left it.
-        example->move(example->pos() + QPoint(37, 23));
-        QTRY_VERIFY(example->isVisible());
+        // Moved by the user through the window manager, closed, asked again: it comes back
+        // where the user left it.
+        const QPoint target = example->pos() + QPoint(37, 23);
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("windowmove"), QString::number(example->winId()),
+                                    QString::number(target.x()), QString::number(target.y())}),
+                 0);
+        QTRY_VERIFY(example->pos() != target - QPoint(37, 23));
         const QPoint placed = example->pos();
         QVERIFY(example->close());
         QVERIFY(!example->isVisible());
@@ -677,6 +683,64 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(w->Button7, Qt::LeftButton);
         QVERIFY(example->isVisible());
         QCOMPARE(example->pos(), placed);
+
+        // Escape closes it, as it closes a viewer.
+        example->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(example));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : example,
+                        Qt::Key_Escape);
+        QVERIFY(!example->isVisible());
+    }
+
+    void exampleWindowDescribesItsNumbers() {
+        QTest::mouseClick(w->Button8, Qt::LeftButton);
+        const QString description = QAccessible::queryAccessibleInterface(w->Form40->Image1)
+                                        ->text(QAccessible::Description);
+        // The worked example's levels, as the calculator computes them.
+        const halvex::TFormatSettings point{u'.'};
+        const std::u16string buyStop = halvex::BuyStop(u"1.4700", u"0.0007", point);
+        const std::u16string sellStop = halvex::SellStop(u"1.4672", u"0.0007", point);
+        for (const std::u16string& level :
+             {buyStop, halvex::BuyTakeProfit(buyStop, u"0.00003", point),
+              halvex::BuyStopLoss(buyStop, u"0.0007", point), sellStop,
+              halvex::SellTakeProfit(sellStop, u"0.00003", point),
+              halvex::SellStopLoss(sellStop, u"0.0007", point),
+              halvex::PriceToPips(u"0.00007", point)}) {
+            QVERIFY2(description.contains(QString::fromStdU16String(level)),
+                     qPrintable(QString::fromStdU16String(level)));
+        }
+    }
+
+    void exampleWindowScrollsWhereTheScreenIsSmall() {
+        QTest::mouseClick(w->Button8, Qt::LeftButton);
+        TForm40* example = w->Form40;
+        QVERIFY(QTest::qWaitForWindowExposed(example));
+        QScrollBar* vertical = example->ScrollBox->verticalScrollBar();
+        QScrollBar* horizontal = example->ScrollBox->horizontalScrollBar();
+        QVERIFY(!vertical->isVisible() && !horizontal->isVisible());
+
+        // A laptop screen: the window fits it, and the picture's bottom can be scrolled to,
+        // unscaled, with all its columns beside the scroll bar.
+        example->FitInto(QRect(0, 0, 1366, 768));
+        QVERIFY(example->height() < 768);
+        QTRY_VERIFY(vertical->isVisible());
+        QVERIFY(!horizontal->isVisible());
+        vertical->setValue(vertical->maximum());
+        QWidget* viewport = example->ScrollBox->viewport();
+        QImage shot = viewport->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        const int scale = int(shot.devicePixelRatio());
+        shot.setDevicePixelRatio(1);
+        const QImage bottom =
+            example->Image1->image()
+                .copy(11, 837 - viewport->height(), viewport->width(), viewport->height())
+                .convertToFormat(QImage::Format_RGB888);
+        QVERIFY(shot == bottom.scaled(bottom.size() * scale, Qt::IgnoreAspectRatio,
+                                      Qt::FastTransformation));
+
+        example->FitInto(example->screen()->availableGeometry());
+        QCOMPARE(example->size(), QSize(780, 837));
+        QTRY_VERIFY(!vertical->isVisible());
+        QTRY_COMPARE(example->Picture->pos(), QPoint(0, 0));
     }
 
     void exampleWindowShowsThePicturesVisiblePart() {

@@ -1,5 +1,9 @@
 #include "Unit40.h"
 
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
+
 #include "Design.h"
 
 TForm40::TForm40(QWidget* owner) : QWidget(owner, Qt::Dialog) {
@@ -10,13 +14,42 @@ TForm40::TForm40(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
-    setFixedSize(size());
+    FitInto(owner->screen()->availableGeometry());
     // Closing only hides it; the program ends with the main window.
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
+void TForm40::FitInto(const QRect& available) {
+    // The owner's frame stands in for this window's, which is known only once it is shown.
+    const QWidget* owner = parentWidget();
+    const QSize room = available.size() - (owner->frameGeometry().size() - owner->size());
+    const QSize design = Picture->size();
+    QSize size = design.boundedTo(room);
+    // A scroll bar takes its room beside the picture, not from it, where there is room.
+    const int bar = ScrollBox->verticalScrollBar()->sizeHint().width();
+    if (size.height() < design.height()) size.setWidth(std::min(size.width() + bar, room.width()));
+    if (size.width() < design.width()) size.setHeight(std::min(size.height() + bar, room.height()));
+    setFixedSize(size);
+}
+
 void TForm40::ShowInFront() {
+    // Qt keeps only a position it set itself: one the user gave through the window manager
+    // would be lost when the window is mapped again.
+    if (lastPosition_) move(*lastPosition_);
     show();
     raise();
     activateWindow();
+}
+
+void TForm40::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) lastPosition_ = pos();
+    QWidget::hideEvent(event);
+}
+
+void TForm40::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -1,7 +1,9 @@
 // The worked-example window: one large picture of the method with its levels on a chart.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
+#include <optional>
 
 #include "ui_Unit40.h"
 
@@ -14,4 +16,16 @@ class TForm40 : public QWidget, public Ui::TForm40 {
 
     // Makes the window visible where the user left it, in front of the others.
     void ShowInFront();
+
+    // The design size where `available` (a screen's free area, frame included) holds it;
+    // else as much as it holds, the picture scrolling inside.
+    void FitInto(const QRect& available);
+
+  protected:
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    // Where the window was when it was last hidden, moved there or not by the user.
+    std::optional<QPoint> lastPosition_;
 };
