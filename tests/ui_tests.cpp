@@ -473,6 +473,51 @@ class MainWindowTest : public QObject {
                  qPrintable(QStringLiteral("RSS grew by %1 KiB").arg((after - before) / 1024)));
     }
 
+    void enterOnAFocusedButtonPressesIt() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            w->Edit4->setText("1.4700");
+            w->Edit5->setText("0.0014");
+            w->Edit6->clear();
+            w->Button1->setFocus();
+            QTRY_VERIFY(w->Button1->hasFocus());
+            QTest::keyClick(w->Button1, key);
+            QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));
+        }
+        w->Edit6->setText("kept");
+        w->Button7->setFocus();
+        QTest::keyClick(w->Button7, Qt::Key_Return);
+        QVERIFY(w->Edit6->text().isEmpty());
+    }
+
+    void focusedButtonIsAsClearAsAFocusedField() {
+        // Pixels that change clearly (by 48 or more in some colour channel) when the control
+        // takes the focus.
+        auto clearlyChanged = [](QWidget* control, QWidget* elsewhere) {
+            elsewhere->setFocus();
+            if (!QTest::qWaitFor([&] { return elsewhere->hasFocus(); })) return -1;
+            const QImage before = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            control->setFocus();
+            if (!QTest::qWaitFor([&] { return control->hasFocus(); })) return -1;
+            const QImage after = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int changed = 0;
+            for (int y = 0; y < before.height(); ++y) {
+                for (int x = 0; x < before.width(); ++x) {
+                    const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
+                    changed +=
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))}) >= 48;
+                }
+            }
+            return changed;
+        };
+        const int field = clearlyChanged(w->Edit4, w->Edit5);
+        QVERIFY(field > 0);
+        for (QPushButton* button : w->findChildren<QPushButton*>()) {
+            const int changed = clearlyChanged(button, w->Edit5);
+            QVERIFY2(changed >= field, qPrintable(button->objectName()));
+        }
+    }
+
     void clearEmptiesEveryField() {
         FillEveryField();
         QTest::mouseClick(w->Button7, Qt::LeftButton);
