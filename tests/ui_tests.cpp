@@ -151,6 +151,7 @@ class MainWindowTest : public QObject {
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
         QTRY_VERIFY(!w->windowIcon().isNull());  // set once the first frame is shown
         QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.halvex.Halvex"));
         const QImage shot = w->grab().toImage();
         QCOMPARE(QColor(shot.pixel(4, 480)), QColor(192, 220, 192));  // money green
         QCOMPARE(w->Label10->text(), QStringLiteral("Open Price + (Pips * 2)  =  Sell SL"));

@@ -135,6 +135,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     title_ = TitleFromFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     setApplicationName(title_);
     setApplicationVersion(QStringLiteral(HALVEX_VERSION));
+    // Wayland desktops match the windows to the desktop entry by this name.
+    setDesktopFileName(QStringLiteral("org.halvex.Halvex"));
     LoadFonts();
     QAccessible::installFactory(ErrorBoxAccessibility);
     regionalSettings_ = new RegionalSettings(this);
