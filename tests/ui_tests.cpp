@@ -132,6 +132,8 @@ class MainWindowTest : public QObject {
         Form38 = w = new TForm38;
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w));
+        // The rest of the start-up (icon, desktop watchers) runs after the first frame.
+        QTRY_VERIFY(!w->windowIcon().isNull());
         // The first focus goes to the lowest tab order.
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Edit1));
     }
@@ -840,6 +842,7 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     qputenv("GSETTINGS_BACKEND", "memory");
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
     qputenv("GSETTINGS_SCHEMA_DIR", HALVEX_TEST_SCHEMA_DIR);
     TApplication app(argc, argv);
     MainWindowTest test;

@@ -25,12 +25,16 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// Arial Rounded MT Bold is not free; Comfortaa (fonts-comfortaa) stands in as a rounded face.
+// Arial Rounded MT Bold is not free; where it is not installed, Comfortaa (fonts-comfortaa)
+// stands in as a rounded face. The stand-in replaces the family outright: a substitution would
+// first have fontconfig search in vain for the missing face.
 void LoadFonts() {
     for (const char* file : kTahomaFiles) {
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
-    QFont::insertSubstitution(QStringLiteral("Arial Rounded MT Bold"), QStringLiteral("Comfortaa"));
+    const QString rounded = QStringLiteral("Arial Rounded MT Bold");
+    if (!QFontDatabase::families().contains(rounded))
+        QFont::insertSubstitution(rounded, QStringLiteral("Comfortaa"));
 }
 
 QString MessageOf(std::exception_ptr failure) {

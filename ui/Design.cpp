@@ -14,12 +14,24 @@ void ApplyFontPixelSize(QWidget* control) {
     control->setFont(font);
 }
 
+// A design family that is not installed gives way to its stand-in up front, sparing the font
+// lookup a vain search for it.
+void ApplyStandIn(QWidget* control) {
+    if (!control->testAttribute(Qt::WA_SetFont)) return;
+    QFont font = control->font();
+    const QStringList standIns = QFont::substitutes(font.family());
+    if (standIns.isEmpty()) return;
+    font.setFamilies(standIns);
+    control->setFont(font);
+}
+
 }  // namespace
 
 void ApplyDesign(QWidget* form) {
     ApplyFontPixelSize(form);
     for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         ApplyFontPixelSize(control);
+        ApplyStandIn(control);
         if (control->testAttribute(Qt::WA_SetPalette)) {
             QPalette palette = control->palette();
             palette.setBrush(QPalette::Window, QApplication::palette().window());

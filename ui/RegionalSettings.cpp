@@ -53,9 +53,12 @@ const Gio* LoadGio() {
     return gio;
 }
 
-// Whether GNOME's locale settings are installed, looked for without loading GIO: their schema
-// source lies beside the compiled schemas in one of GLib's schema folders.
-bool HasGnomeLocaleSchema() {
+// Whether the desktop is one that keeps its regional format in GNOME's settings, told without
+// loading GIO: from the desktop names of the session, and the schema being installed.
+bool HasGnomeLocaleSettings() {
+    const QStringList desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (!desktops.contains(QLatin1String("GNOME"), Qt::CaseInsensitive)) return false;
     QStringList folders;
     if (const QString own = qEnvironmentVariable("GSETTINGS_SCHEMA_DIR"); !own.isEmpty())
         folders += own.split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -98,7 +101,7 @@ void RegionalSettings::ApplyDesktopLocale(const QString& name) {
 
 void RegionalSettings::WatchGnome() {
     static const char kSchema[] = "org.gnome.system.locale";
-    if (!HasGnomeLocaleSchema()) return;
+    if (!HasGnomeLocaleSettings()) return;
     const Gio* gio = LoadGio();
     if (!gio) return;
     GSettingsSchemaSource* source = gio->schemaSourceGetDefault();

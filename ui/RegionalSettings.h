@@ -2,8 +2,8 @@
 //
 // At start the decimal separator comes from the locale environment (LC_ALL, then LC_NUMERIC,
 // then LANG). While the program runs, a change of the desktop's regional format is followed:
-// GNOME's org.gnome.system.locale "region" key and KDE's LC_NUMERIC in the [Formats] group of
-// plasma-localerc. When LC_ALL is set it wins over everything for the whole run.
+// in a GNOME session, GNOME's org.gnome.system.locale "region" key, and KDE's LC_NUMERIC in the
+// [Formats] group of plasma-localerc. When LC_ALL is set it wins over everything for the whole run.
 #pragma once
 
 #include <QFileSystemWatcher>
