@@ -1,7 +1,5 @@
 #include "level_formulas.h"
 
-#include <cmath>
-
 namespace halvex {
 
 TWorkingValues WorkingValues;
@@ -12,8 +10,8 @@ namespace {
 // the largest finite single is an overflow and leaves `slot` as it was; values below the
 // single range quietly become subnormal or zero.
 void Store(Extended value, float& slot) {
-    const float rounded = static_cast<float>(value);
-    if (std::isinf(rounded)) throw EOverflow(u"Gleitkomma\u00fcberlauf");
+    float rounded;
+    if (!value.ToFloat(rounded)) throw EOverflow(u"Gleitkomma\u00fcberlauf");
     slot = rounded;
 }
 
@@ -24,7 +22,7 @@ FieldText TwoOperand(std::u16string_view first, std::u16string_view second, int 
     TWorkingValues& w = WorkingValues;
     Store(StrToFloat(first, settings), w.a);
     Store(StrToFloat(second, settings), w.b);
-    const Extended product = static_cast<Extended>(w.b) * factor;  // exact in 64 bits
+    const Extended product = Extended(w.b) * Extended(factor);  // exact in 64 bits
     const Extended a = w.a;
     Store(sign > 0 ? a + product : a - product, w.c);
     return FloatToStr(w.c, settings);
@@ -65,7 +63,7 @@ FieldText SellStopLoss(std::u16string_view openPrice, std::u16string_view pips,
 FieldText PriceToPips(std::u16string_view price, const TFormatSettings& settings) {
     TWorkingValues& w = WorkingValues;
     Store(StrToFloat(price, settings), w.a);
-    Store(static_cast<Extended>(w.a) * 10, w.c);  // exact in 64 bits
+    Store(Extended(w.a) * Extended(10.0f), w.c);  // exact in 64 bits
     return FloatToStr(w.c, settings);
 }
 

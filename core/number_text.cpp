@@ -1,11 +1,10 @@
 #include "number_text.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <vector>
+
+#include "big_number.h"
 
 namespace halvex {
 
@@ -53,8 +52,6 @@ Exception::Exception(std::u16string message)
 
 namespace {
 
-using u128 = unsigned __int128;
-
 constexpr uint64_t kTen17 = 100000000000000000ULL;
 constexpr uint64_t kTen18 = 1000000000000000000ULL;
 
@@ -73,8 +70,9 @@ bool IsAsciiDigit(char16_t c) {
                                               const char16_t* integerEnd,
                                               const char16_t* fractionBegin,
                                               const char16_t* fractionEnd) {
+    const Extended ten = Extended::FromInteger(10);
     uint64_t integer = 0;
-    Extended acc = 0;
+    Extended acc;
     bool extended = false;
     auto add = [&](const char16_t* begin, const char16_t* end) {
         for (const char16_t* p = begin; p != end; ++p) {
@@ -85,77 +83,15 @@ bool IsAsciiDigit(char16_t c) {
             }
             if (!extended) {
                 extended = true;
-                acc = static_cast<Extended>(integer);
+                acc = Extended::FromInteger(integer);
             }
-            acc = acc * 10;
-            acc = acc + static_cast<Extended>(digit);
+            acc = acc * ten;
+            acc = acc + Extended::FromInteger(digit);
         }
     };
     add(integerBegin, integerEnd);
     add(fractionBegin, fractionEnd);
-    return extended ? acc : static_cast<Extended>(integer);
-}
-
-// Powers of ten that the extended format holds exactly (5^27 < 2^64).
-constexpr int kExactPowers = 27;
-constexpr Extended kExactPowerOfTen[kExactPowers + 1] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-
-// acc * 10^n for |n| <= kExactPowers: one correctly rounded operation.
-Extended ScaleByExactPowerOfTen(Extended acc, int64_t n) {
-    return n >= 0 ? acc * kExactPowerOfTen[n] : acc / kExactPowerOfTen[-n];
-}
-
-// A positive number m * 2^e with m in [1, 2), carried in quadruple precision (113-bit
-// significand) so that a power of ten built by repeated squaring stays far more precise than
-// the 64 bits it is finally rounded to, and the exponent never overflows.
-struct WideNumber {
-    __float128 m;
-    int64_t e;
-};
-
-WideNumber Normalized(__float128 m, int64_t e) {
-    u128 bits;
-    std::memcpy(&bits, &m, sizeof bits);
-    const int biased = static_cast<int>((bits >> 112) & 0x7FFF);
-    bits = (bits & ~(static_cast<u128>(0x7FFF) << 112)) | (static_cast<u128>(16383) << 112);
-    std::memcpy(&m, &bits, sizeof bits);
-    return {m, e + biased - 16383};
-}
-
-WideNumber Times(WideNumber x, WideNumber y) {
-    return Normalized(x.m * y.m, x.e + y.e);
-}
-
-WideNumber PowerOfTen(int64_t n) {
-    WideNumber result{1, 0};
-    WideNumber base{static_cast<__float128>(1.25), 3};  // 10 = 1.25 * 2^3
-    for (; n > 0; n >>= 1) {
-        if (n & 1) result = Times(result, base);
-        base = Times(base, base);
-    }
-    return result;
-}
-
-// acc * 10^n for scales beyond the exact powers; acc is a finite integer value >= 1.
-[[gnu::noinline]] Extended ScaleByWidePowerOfTen(Extended acc, int64_t n) {
-    // acc lies in [1, 1.19e4932]: beyond these scales the result is out of range for sure.
-    if (n > 4933) return std::numeric_limits<Extended>::infinity();
-    if (n < -9900) return 0;
-    const WideNumber a = Normalized(static_cast<__float128>(acc), 0);
-    const WideNumber p = PowerOfTen(n < 0 ? -n : n);
-    const WideNumber r = n > 0 ? Times(a, p) : Normalized(a.m / p.m, a.e - p.e);
-    return std::ldexp(static_cast<Extended>(r.m), static_cast<int>(r.e));
-}
-
-// acc * 10^n rounded to extended precision; acc is an integer value >= 0 (infinite once the
-// digits overflowed the accumulator).
-Extended ScaleByPowerOfTen(Extended acc, int64_t n) {
-    if (n >= -kExactPowers && n <= kExactPowers) return ScaleByExactPowerOfTen(acc, n);
-    if (acc == 0 || !std::isfinite(acc)) return acc;
-    return ScaleByWidePowerOfTen(acc, n);
+    return extended ? acc : Extended::FromInteger(integer);
 }
 
 [[noreturn]] void ThrowNotANumber(std::u16string_view text) {
@@ -170,78 +106,14 @@ Extended ScaleByPowerOfTen(Extended acc, int64_t n) {
 // ---------------------------------------------------------------------------------------------
 // Formatting
 
-// A small arbitrary-precision unsigned integer, for the rare values whose exact decimal
-// digits do not fit 128-bit arithmetic (very large or very small magnitudes).
-class BigNumber {
-  public:
-    explicit BigNumber(uint64_t v)
-        : limbs_{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)} {
-        Trim();
-    }
-    void ShiftLeft(int64_t bits) {
-        const size_t words = static_cast<size_t>(bits / 32);
-        const int rest = static_cast<int>(bits % 32);
-        if (rest) {
-            uint32_t carry = 0;
-            for (auto& limb : limbs_) {
-                const uint32_t next = limb >> (32 - rest);
-                limb = (limb << rest) | carry;
-                carry = next;
-            }
-            if (carry) limbs_.push_back(carry);
-        }
-        limbs_.insert(limbs_.begin(), words, 0);
-    }
-    void ShiftRightOne() {
-        for (size_t i = 0; i < limbs_.size(); ++i) {
-            const uint32_t high = i + 1 < limbs_.size() ? limbs_[i + 1] << 31 : 0;
-            limbs_[i] = (limbs_[i] >> 1) | high;
-        }
-        Trim();
-    }
-    void MultiplyBy(uint32_t factor) {
-        uint64_t carry = 0;
-        for (auto& limb : limbs_) {
-            const uint64_t product = static_cast<uint64_t>(limb) * factor + carry;
-            limb = static_cast<uint32_t>(product);
-            carry = product >> 32;
-        }
-        if (carry) limbs_.push_back(static_cast<uint32_t>(carry));
-    }
-    void MultiplyByPowerOfTen(int64_t n) {
-        for (; n >= 9; n -= 9) MultiplyBy(1000000000);
-        for (; n > 0; --n) MultiplyBy(10);
-    }
-    void Subtract(const BigNumber& other) {  // requires *this >= other
-        int64_t borrow = 0;
-        for (size_t i = 0; i < limbs_.size(); ++i) {
-            int64_t d = static_cast<int64_t>(limbs_[i]) - borrow -
-                        (i < other.limbs_.size() ? other.limbs_[i] : 0);
-            borrow = d < 0;
-            limbs_[i] = static_cast<uint32_t>(d + (borrow << 32));
-        }
-        Trim();
-    }
-    friend int Compare(const BigNumber& x, const BigNumber& y) {
-        if (x.limbs_.size() != y.limbs_.size()) return x.limbs_.size() < y.limbs_.size() ? -1 : 1;
-        for (size_t i = x.limbs_.size(); i-- > 0;) {
-            if (x.limbs_[i] != y.limbs_[i]) return x.limbs_[i] < y.limbs_[i] ? -1 : 1;
-        }
-        return 0;
-    }
-
-  private:
-    void Trim() {
-        while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
-    }
-    std::vector<uint32_t> limbs_;  // least significant first
-};
-
 // floor(v) and how the remainder compares with one half, for v = m * 2^e * 10^s.
 struct ScaledValue {
     uint64_t floor;
     int remainderVsHalf;  // -1, 0 or +1
 };
+
+#if defined(__SIZEOF_INT128__)
+using u128 = unsigned __int128;
 
 constexpr u128 PowerOfTen128(int n) {
     u128 p = 1;
@@ -278,6 +150,12 @@ bool ScaleExactly128(uint64_t m, int64_t e, int64_t s, ScaledValue& out) {
     }
     return false;
 }
+#else
+// Without a 128-bit integer type every value takes the arbitrary-precision path.
+bool ScaleExactly128(uint64_t, int64_t, int64_t, ScaledValue&) {
+    return false;
+}
+#endif
 
 // The same in arbitrary precision, as a fraction num / den with a quotient below 2^64.
 ScaledValue ScaleExactlyBig(uint64_t m, int64_t e, int64_t s) {
@@ -292,16 +170,7 @@ ScaledValue ScaleExactlyBig(uint64_t m, int64_t e, int64_t s) {
     } else {
         den.MultiplyByPowerOfTen(-s);
     }
-    uint64_t q = 0;
-    BigNumber shifted = den;
-    shifted.ShiftLeft(63);
-    for (int bit = 63; bit >= 0; --bit) {
-        if (Compare(num, shifted) >= 0) {
-            num.Subtract(shifted);
-            q |= uint64_t{1} << bit;
-        }
-        shifted.ShiftRightOne();
-    }
+    const uint64_t q = Divide(num, den, 64).lo;
     num.ShiftLeft(1);
     return {q, Compare(num, den)};
 }
@@ -320,18 +189,7 @@ struct Digits18 {
 };
 
 Digits18 RoundTo18Digits(Extended magnitude) {
-    // Exact decomposition of the extended value: m * 2^e.
-    unsigned char raw[sizeof(Extended)] = {};
-    std::memcpy(raw, &magnitude, sizeof magnitude);
-    uint64_t m;
-    uint16_t exponentBits;
-    std::memcpy(&m, raw, 8);
-    std::memcpy(&exponentBits, raw + 8, 2);
-    exponentBits &= 0x7FFF;
-    int64_t e = (exponentBits == 0 ? 1 : exponentBits) - 16383 - 63;
-    const int zeros = std::countr_zero(m);
-    m >>= zeros;
-    e += zeros;
+    const auto [m, e] = magnitude.Decompose();
 
     // floor(log10(magnitude)) within one, corrected below.
     const int64_t log2 = e + 63 - std::countl_zero(m);
@@ -390,26 +248,24 @@ Extended StrToFloat(std::u16string_view text, const TFormatSettings& settings) {
 
     const int64_t fractionDigits = fractionEnd - fractionBegin;
     const int64_t scale = exponent - fractionDigits;
-    Extended magnitude;
-    if ((integerEnd - integerBegin) + fractionDigits <= 19 && scale >= -kExactPowers &&
-        scale <= kExactPowers) {
-        // The usual field text: one correctly rounded operation on an exact integer.
-        magnitude = ScaleByExactPowerOfTen(static_cast<Extended>(integer), scale);
-    } else {
-        magnitude = ScaleByPowerOfTen(
-            AccumulateLongRuns(integerBegin, integerEnd, fractionBegin, fractionEnd), scale);
-        if (!std::isfinite(magnitude)) ThrowNotANumber(text);
-    }
+    // Up to 19 digits are the exact integer read above; more are summed again, rounding at
+    // each step. Then one correctly rounded scaling by the power of ten.
+    const Extended digits =
+        (integerEnd - integerBegin) + fractionDigits <= 19
+            ? Extended::FromInteger(integer)
+            : AccumulateLongRuns(integerBegin, integerEnd, fractionBegin, fractionEnd);
+    const Extended magnitude = Extended::ScaledByPowerOfTen(digits, scale);
+    if (!magnitude.IsFinite()) ThrowNotANumber(text);
     return negative ? -magnitude : magnitude;
 }
 
 FieldText FloatToStr(Extended value, const TFormatSettings& settings) {
-    if (std::isnan(value)) return u"NAN";
-    if (std::isinf(value)) return value < 0 ? u"-INF" : u"INF";
-    if (value == 0) return u"0";
+    if (value.IsNaN()) return u"NAN";
+    if (!value.IsFinite()) return value.IsNegative() ? u"-INF" : u"INF";
+    if (value.IsZero()) return u"0";
 
     // 18 digits, then 15 digits rounding half up, then without trailing zeros: 0.D * 10^E.
-    const Digits18 d18 = RoundTo18Digits(std::fabs(value));
+    const Digits18 d18 = RoundTo18Digits(value.Abs());
     uint64_t digits = d18.digits / 1000 + (d18.digits % 1000 >= 500);
     int64_t exponent = d18.k + 1;
     if (digits == kTen18 / 1000) {
@@ -423,7 +279,7 @@ FieldText FloatToStr(Extended value, const TFormatSettings& settings) {
 
     FieldText out;
     out.reserve(32);
-    if (value < 0) out += u'-';
+    if (value.IsNegative()) out += u'-';
     if (exponent > 15 || exponent < -3) {
         out += d[0];
         if (count > 1) {

@@ -10,13 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "extended.h"
+
 namespace halvex {
 
-static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384,
-              "Halvex computes in the x87 extended format (64-bit significand); results would "
-              "differ in their last digits with any other long double");
-
-using Extended = long double;
 using FieldText = std::u16string;
 
 // The regional number format; only the decimal separator is used.

@@ -1,7 +1,9 @@
-// libFuzzer target: any UTF-16 text through StrToFloat and the operations, with two checks that
+// libFuzzer target: any UTF-16 text through StrToFloat and the operations, with checks that
 // do not reuse the code under test:
 //  - texts of at most 19 significant digits and a small scale must parse to glibc's correctly
 //    rounded strtold_l (in the "C" locale) of the same number written canonically;
+//  - the software extended arithmetic on the two halves' values must give the bits of the
+//    hardware's x87 arithmetic, and narrowing to single those of the hardware's;
 //  - every formatted result must parse back to a value whose 15-digit form is the same text.
 #include <locale.h>
 
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "hardware_x87.h"
 #include "level_formulas.h"
 
 using namespace halvex;
@@ -60,6 +63,27 @@ std::string Canonical(std::u16string_view text, char16_t separator) {
     return sign + digits + "e" + std::to_string(scale);
 }
 
+Extended Parsed(std::u16string_view text, const TFormatSettings& settings) {
+    try {
+        return StrToFloat(text, settings);
+    } catch (const EConvertError&) {
+        return Extended();
+    }
+}
+
+void CheckAgainstHardware(Extended a, Extended b) {
+    const long double x = Hardware(a), y = Hardware(b);
+    if (!SameBits(a + b, x + y) || !SameBits(a - b, x - y) || !SameBits(a * b, x * y) ||
+        !SameBits(a / b, x / y)) {
+        std::abort();
+    }
+    float narrowed;
+    const bool fits = a.ToFloat(narrowed);
+    const float single = static_cast<float>(x);
+    if (fits != std::isfinite(single) || (fits && std::memcmp(&narrowed, &single, 4) != 0))
+        std::abort();
+}
+
 void CheckRoundTrip(const FieldText& text, const TFormatSettings& settings) {
     const Extended back = StrToFloat(text, settings);
     if (FloatToStr(back, settings) != text) std::abort();
@@ -75,27 +99,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Half of the inputs are read as bytes so that short ASCII numbers are found quickly.
     if (data[0] & 2) text.assign(data + 1, data + size);
 
-    Extended value = 0;
+    Extended value;
     try {
         value = StrToFloat(text, settings);
     } catch (const EConvertError& e) {
         const std::u16string& m = e.Message();
         if (m.size() < text.size() + 2 || m.compare(1, text.size(), text) != 0) std::abort();
-        value = 0;
+        value = Extended();
     }
-    if (!std::isfinite(value)) std::abort();
+    if (!value.IsFinite()) std::abort();
     const std::string canonical = Canonical(text, settings.DecimalSeparator);
-    if (!canonical.empty() && value != strtold_l(canonical.c_str(), nullptr, CLocale())) {
+    if (!canonical.empty() && !SameBits(value, strtold_l(canonical.c_str(), nullptr, CLocale()))) {
         std::abort();
     }
     CheckRoundTrip(FloatToStr(value, settings), settings);
-    if (std::isfinite(static_cast<float>(value))) {
-        CheckRoundTrip(FloatToStr(static_cast<float>(value), settings), settings);
-    }
+    float single;
+    if (value.ToFloat(single)) CheckRoundTrip(FloatToStr(single, settings), settings);
 
     const size_t half = text.size() / 2;
     const std::u16string_view first(text.data(), half),
         second(text.data() + half, text.size() - half);
+    CheckAgainstHardware(Parsed(first, settings), Parsed(second, settings));
     for (TwoOperandLevel op : {&BuyStop, &SellTakeProfit}) {
         FieldText result;
         try {

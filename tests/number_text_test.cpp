@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -34,50 +35,63 @@ std::u16string FailureOf(std::u16string_view text, const TFormatSettings& settin
     return u"";
 }
 
+// Values by their bits: sign and exponent field, and significand.
+std::string Bits(Extended x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04X:%016llX", x.SignExponent(),
+                  static_cast<unsigned long long>(x.Significand()));
+    return text;
+}
+
+Extended FromBits(const char* bits) {
+    return Extended::FromBits(static_cast<uint16_t>(std::strtoul(bits, nullptr, 16)),
+                              std::strtoull(bits + 5, nullptr, 16));
+}
+
 struct ParseCase {
     const char16_t* text;
-    Extended value;
+    const char* bits;
 };
 
 TEST(StrToFloat, AcceptsEveryShapeOfNumber) {
     const ParseCase cases[] = {
-        {u"1", 1},
-        {u"  1.5  ", 1.5L},
-        {u"1.", 1},
-        {u".5", 0.5L},
-        {u"+.5", 0.5L},
-        {u"-.5", -0.5L},
-        {u"-0", 0},
-        {u".", 0},
-        {u" -. ", 0},
-        {u".e3", 0},
-        {u"0012.50", 12.5L},
-        {u"1.4700", 1.47L},
-        {u"0.0014", 0.0014L},
-        {u"0.1", 0.1L},
-        {u"1e3", 1000},
-        {u"1E+3", 1000},
-        {u"1e-3", 0.001L},
-        {u"2e", 2},
-        {u"2e+", 2},
-        {u"2E-", 2},
-        {u"1e0500", 1e500L},
-        {u"1e0000000000000003", 1000},
-        {u"1e-499", 1e-499L},
-        {u"1e4932", 1e4932L},
-        {u"1.189731495357231765e4932", LDBL_MAX},
-        {u"123456789.123456789", 123456789.123456789L},
-        {u"9999999999999999999", 9999999999999999999.0L},
-        {u"18446744073709551616", 18446744073709551616.0L},
-        {u"0.000000000000000000000000000000000001", 1e-36L},
-        {u"1e-4950", 1e-4950L},
-        {u"1e-4960", 0},
-        {u"0e4999", 0},
-        {u"0.0000000000e4999", 0},
+        {u"1", "3FFF:8000000000000000"},
+        {u"  1.5  ", "3FFF:C000000000000000"},
+        {u"1.", "3FFF:8000000000000000"},
+        {u".5", "3FFE:8000000000000000"},
+        {u"+.5", "3FFE:8000000000000000"},
+        {u"-.5", "BFFE:8000000000000000"},
+        {u"-0", "8000:0000000000000000"},
+        {u".", "0000:0000000000000000"},
+        {u" -. ", "8000:0000000000000000"},
+        {u".e3", "0000:0000000000000000"},
+        {u"0012.50", "4002:C800000000000000"},
+        {u"1.4700", "3FFF:BC28F5C28F5C28F6"},
+        {u"0.0014", "3FF5:B780346DC5D63886"},
+        {u"0.1", "3FFB:CCCCCCCCCCCCCCCD"},
+        {u"1e3", "4008:FA00000000000000"},
+        {u"1E+3", "4008:FA00000000000000"},
+        {u"1e-3", "3FF5:83126E978D4FDF3B"},
+        {u"2e", "4000:8000000000000000"},
+        {u"2e+", "4000:8000000000000000"},
+        {u"2E-", "4000:8000000000000000"},
+        {u"1e0500", "467B:F9B2FF649B8695D7"},
+        {u"1e0000000000000003", "4008:FA00000000000000"},
+        {u"1e-499", "3985:A40990A804D2811F"},
+        {u"1e4932", "7FFE:D72CB2A95C7EF6CD"},
+        {u"1.189731495357231765e4932", "7FFE:FFFFFFFFFFFFFFFF"},
+        {u"123456789.123456789", "4019:EB79A2A3F35BA6E7"},
+        {u"9999999999999999999", "403E:8AC7230489E7FFFF"},
+        {u"18446744073709551616", "403F:8000000000000000"},
+        {u"0.000000000000000000000000000000000001", "3F87:AA242499697392D3"},
+        {u"1e-4950", "0000:0000000000000003"},
+        {u"1e-4960", "0000:0000000000000000"},
+        {u"0e4999", "0000:0000000000000000"},
+        {u"0.0000000000e4999", "0000:0000000000000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Ascii(c.text));
-        EXPECT_EQ(StrToFloat(c.text, kPoint), c.value);
+        EXPECT_EQ(Bits(StrToFloat(c.text, kPoint)), c.bits);
     }
 }
 
@@ -126,8 +140,8 @@ TEST(StrToFloat, RejectsEverythingElseQuotingTheWholeText) {
 }
 
 TEST(StrToFloat, AcceptsOnlyTheCurrentSeparator) {
-    EXPECT_EQ(StrToFloat(u"1,5", kComma), 1.5L);
-    EXPECT_EQ(StrToFloat(u",", kComma), 0);
+    EXPECT_EQ(Bits(StrToFloat(u"1,5", kComma)), "3FFF:C000000000000000");
+    EXPECT_EQ(Bits(StrToFloat(u",", kComma)), "0000:0000000000000000");
     EXPECT_EQ(FailureOf(u"1.5", kComma), NotANumberMessage(u"1.5"));
     EXPECT_EQ(FailureOf(u"1,5", kPoint), NotANumberMessage(u"1,5"));
 }
@@ -158,8 +172,10 @@ TEST(StrToFloat, TooManyDigitsOverflowTheAccumulator) {
     const std::u16string huge = u"1" + std::u16string(5000, u'0') + u"e-499";
     EXPECT_EQ(FailureOf(huge), NotANumberMessage(huge));
     // Leading zeros and long fractions of small value are fine.
-    EXPECT_EQ(StrToFloat(std::u16string(100000, u'0') + u"1.5", kPoint), 1.5L);
-    EXPECT_EQ(StrToFloat(u"0." + std::u16string(100000, u'0') + u"1", kPoint), 0);
+    EXPECT_EQ(Bits(StrToFloat(std::u16string(100000, u'0') + u"1.5", kPoint)),
+              "3FFF:C000000000000000");
+    EXPECT_EQ(Bits(StrToFloat(u"0." + std::u16string(100000, u'0') + u"1", kPoint)),
+              "0000:0000000000000000");
 }
 
 TEST(StrToFloat, MegabyteTextsTakeLinearTime) {
@@ -169,8 +185,8 @@ TEST(StrToFloat, MegabyteTextsTakeLinearTime) {
     const std::u16string garbage(1 << 20, u'x');
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(FailureOf(digits), NotANumberMessage(digits));
-    EXPECT_EQ(StrToFloat(spaces, kPoint), 1);
-    EXPECT_EQ(StrToFloat(exponentZeros, kPoint), 1);
+    EXPECT_EQ(Bits(StrToFloat(spaces, kPoint)), "3FFF:8000000000000000");
+    EXPECT_EQ(Bits(StrToFloat(exponentZeros, kPoint)), "3FFF:8000000000000000");
     EXPECT_EQ(FailureOf(garbage), NotANumberMessage(garbage));
     // Generous enough for a sanitizer build on a loaded machine; a quadratic parse takes hours.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
@@ -221,23 +237,23 @@ TEST(FloatToStr, WritesGeneralFormatWith15Digits) {
         {-0.00279997661709785f, "-0.00279997661709785"},
         {0.0f, "0"},
         {-0.0f, "0"},
-        {-0.0L, "0"},
-        {1e15L, "1E15"},
-        {999999999999999.0L, "999999999999999"},
-        {1e16L, "1E16"},
-        {123456789012345.0L, "123456789012345"},
-        {0.001L, "0.001"},
-        {0.000999L, "0.000999"},
-        {0.0000999L, "9.99E-5"},
+        {FromBits("8000:0000000000000000"), "0"},
+        {FromBits("4030:E35FA931A0000000"), "1E15"},
+        {FromBits("4030:E35FA9319FFFC000"), "999999999999999"},
+        {FromBits("4034:8E1BC9BF04000000"), "1E16"},
+        {FromBits("402D:E0910C1BBEF20000"), "123456789012345"},
+        {FromBits("3FF5:83126E978D4FDF3B"), "0.001"},
+        {FromBits("3FF5:82F0E0A84BE40421"), "0.000999"},
+        {FromBits("3FF1:D1816773ACA0069B"), "9.99E-5"},
         {FLT_MAX, "3.40282346638529E38"},
         {FLT_TRUE_MIN, "1.40129846432482E-45"},
         {FLT_MIN, "1.17549435082229E-38"},
-        {LDBL_MAX, "1.18973149535723E4932"},
-        {-LDBL_MAX, "-1.18973149535723E4932"},
-        {LDBL_TRUE_MIN, "3.64519953188247E-4951"},
-        {1e300L, "1E300"},
-        {1e-300L, "1E-300"},
-        {18446744073709551615.0L, "1.84467440737096E19"},
+        {FromBits("7FFE:FFFFFFFFFFFFFFFF"), "1.18973149535723E4932"},
+        {FromBits("FFFE:FFFFFFFFFFFFFFFF"), "-1.18973149535723E4932"},
+        {FromBits("0000:0000000000000001"), "3.64519953188247E-4951"},
+        {FromBits("43E3:BF21E44003ACDD2D"), "1E300"},
+        {FromBits("3C1A:AB70FE17C79AC6CA"), "1E-300"},
+        {FromBits("403E:FFFFFFFFFFFFFFFF"), "1.84467440737096E19"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Ascii(FloatToStr(c.value, kPoint)), c.text);
@@ -246,13 +262,15 @@ TEST(FloatToStr, WritesGeneralFormatWith15Digits) {
 
 TEST(FloatToStr, RoundsTo18DigitsThenHalfUpTo15) {
     const FormatCase cases[] = {
-        {9.99999999999999999L, "10"},  // carry out of the first digit
-        {-9.99999999999999999L, "-10"},
-        {999999999999999.5L, "1E15"},         // carry that moves into the scientific form
-        {0.000999999999999999999L, "0.001"},  // carry that leaves the scientific form
-        {1.000000000000004999996L, "1.00000000000001"},  // 18 digits end in 500: up
-        {1.0000000000000049949L, "1"},
-        {1.23456789012345L, "1.23456789012345"},
+        {FromBits("4002:9FFFFFFFFFFFFFF4"),
+         "10"},  // 9.99999999999999999: carry out of the first digit
+        {FromBits("C002:9FFFFFFFFFFFFFF4"), "-10"},
+        {FromBits("4030:E35FA9319FFFE000"),
+         "1E15"},  // 999999999999999.5: carry into the scientific form
+        {FromBits("3FF5:83126E978D4FDF32"), "0.001"},  // carry that leaves the scientific form
+        {FromBits("3FFF:800000000000B425"), "1.00000000000001"},  // 18 digits end in 500: up
+        {FromBits("3FFF:800000000000B3F6"), "1"},
+        {FromBits("3FFF:9E06521462CEE6F4"), "1.23456789012345"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Ascii(FloatToStr(c.value, kPoint)), c.text);
@@ -268,8 +286,10 @@ TEST(FloatToStr, UsesTheCurrentSeparatorEverywhere) {
               u"5");
 }
 
-// Reference digits from glibc's exact printf, rounded to 15 digits half up independently.
-std::string ReferenceFormat(Extended value) {
+// Reference digits from the C library's exact printf of the same value held in the hardware's
+// long double (which holds every extended value exactly on the platforms built for), rounded
+// to 15 digits half up independently.
+std::string ReferenceFormat(long double value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.17Le", value < 0 ? -value : value);
     std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 17);
@@ -306,20 +326,27 @@ TEST(FloatToStr, AgreesWithExactDecimalExpansion) {
     std::mt19937_64 random(20261216);
     for (int i = 0; i < 200000; ++i) {
         Extended value;
+        long double reference;
         if (i % 2) {
-            // Any finite extended value: random significand and exponent.
-            uint64_t mantissa = random() | (uint64_t{1} << 63);
-            value = std::ldexp(static_cast<Extended>(mantissa), int(random() % 32000) - 16000 - 63);
+            // Any normal extended value: random significand and exponent.
+            const uint64_t mantissa = random() | (uint64_t{1} << 63);
+            const int exponent = int(random() % 32000) - 16000;
+            value = Extended::FromBits(static_cast<uint16_t>(exponent + 16383), mantissa);
+            reference = std::ldexp(static_cast<long double>(mantissa), exponent - 63);
         } else {
             // Single-precision values of every magnitude, as the calculator produces them.
-            uint32_t bits = static_cast<uint32_t>(random()) & 0x7F7FFFFF;
+            const uint32_t bits = static_cast<uint32_t>(random()) & 0x7F7FFFFF;
             float f;
             std::memcpy(&f, &bits, sizeof f);
+            if (f == 0) continue;
             value = f;
+            reference = f;
         }
-        if (value == 0) continue;
-        if (i % 3 == 0) value = -value;
-        ASSERT_EQ(Ascii(FloatToStr(value, kPoint)), ReferenceFormat(value)) << double(value);
+        if (i % 3 == 0) {
+            value = -value;
+            reference = -reference;
+        }
+        ASSERT_EQ(Ascii(FloatToStr(value, kPoint)), ReferenceFormat(reference)) << Bits(value);
     }
 }
 

@@ -40,6 +40,15 @@ QString Q(const std::u16string& text) {
     return QString::fromStdU16String(text);
 }
 
+// A price as a chart position, in double precision.
+double PlotValue(const std::u16string& text) {
+    const Extended value = StrToFloat(text, TFormatSettings{u'.'});
+    if (value.IsZero()) return 0;
+    const auto [m, e] = value.Decompose();
+    const double magnitude = std::ldexp(static_cast<double>(m), static_cast<int>(e));
+    return value.IsNegative() ? -magnitude : magnitude;
+}
+
 struct Step {
     QString formula;  // as the main window states it
     QString worked;   // the same with the example's numbers and the calculator's result
@@ -61,7 +70,7 @@ Levels Compute() {
     const std::u16string sellProfit = SellTakeProfit(sellStop, kProfitValue, point);
     const std::u16string sellLoss = SellStopLoss(sellStop, kPipsValue, point);
     const std::u16string pips = PriceToPips(kPriceForPips, point);
-    auto value = [&](const std::u16string& text) { return double(StrToFloat(text, point)); };
+    auto value = [&](const std::u16string& text) { return PlotValue(text); };
 
     Levels l{value(buyStop),
              value(buyProfit),
@@ -132,8 +141,8 @@ std::vector<Candle> Candles(double high, double low) {
 }
 
 void Chart(QPainter& p, const QRectF& area, const Levels& l) {
-    const double high = double(StrToFloat(kHigh, TFormatSettings{}));
-    const double low = double(StrToFloat(kLow, TFormatSettings{}));
+    const double high = PlotValue(kHigh);
+    const double low = PlotValue(kLow);
     const double top = 1.4760, bottom = 1.4610;
     const QRectF plot(area.left() + 16, area.top() + 44, area.width() - 110, area.height() - 60);
     auto y = [&](double price) {
