@@ -55,6 +55,17 @@ Extended RoundPack(bool negative, U128 M, int64_t E, bool sticky) {
     M = wide::ShiftLeft(M, lz);  // top bit at 127: value = M / 2^127 * 2^(E + 127 - lz)
     const int64_t exponent = E + 127 - lz;
     int64_t field = exponent + kBias;
+    if (field >= 1 && field < kMaxExponentField - 1) {
+        // The usual case, a normal result: the high word is kept, the low word rounds it.
+        uint64_t significand = M.hi;
+        const bool up = (M.lo >> 63) && ((M.lo << 1) || sticky || (significand & 1));
+        if (up && ++significand == 0) {
+            significand = kTop;
+            ++field;
+        }
+        return Extended::FromBits(static_cast<uint16_t>(field | (negative ? 0x8000 : 0)),
+                                  significand);
+    }
     // Bits dropped below the 64 kept: 64, and more for a denormal.
     int64_t drop = 64;
     if (field < 1) {
@@ -86,15 +97,23 @@ Extended RoundPack(bool negative, U128 M, int64_t E, bool sticky) {
     return Extended::FromBits(static_cast<uint16_t>(field | (negative ? 0x8000 : 0)), significand);
 }
 
-// Powers of ten that the format holds exactly (5^27 < 2^64): 5^k * 2^k.
+// Powers of ten that the format holds exactly (5^27 < 2^64): 5^k * 2^k, with the reciprocals
+// of their significands, so that the usual field text divides without a division.
 constexpr int kExactPowers = 27;
+struct PowerOfTen {
+    Extended value;
+    Unpacked unpacked;
+    uint64_t reciprocal;
+};
 constexpr auto kPowersOfTen = [] {
-    std::array<Extended, kExactPowers + 1> powers{};
+    std::array<PowerOfTen, kExactPowers + 1> powers{};
     uint64_t five = 1;
     for (int k = 0; k <= kExactPowers; ++k, five *= 5) {
         const Extended p = Extended::FromInteger(five);
-        powers[k] =
-            Extended::FromBits(static_cast<uint16_t>(p.SignExponent() + k), p.Significand());
+        const uint16_t field = static_cast<uint16_t>(p.SignExponent() + k);
+        powers[k] = {Extended::FromBits(field, p.Significand()),
+                     {false, field - kBias, p.Significand()},
+                     wide::Reciprocal(p.Significand())};
     }
     return powers;
 }();
@@ -114,6 +133,34 @@ Extended operator*(Extended a, Extended b) {
     return RoundPack(negative, wide::Multiply(x.m, y.m), x.e + y.e - 126, false);
 }
 
+namespace {
+
+// x / y for finite nonzero values, with `divide` the 128 / 64 division by y.m.
+template <class Divide>
+Extended Quotient(bool negative, Unpacked x, Unpacked y, Divide divide) {
+    // Two quotient words of (mx * 2^64) / my, or of (mx * 2^63) / my when mx >= my, so that
+    // the first fits 64 bits; the second word and the remainder carry the rounding.
+    const bool shifted = x.m >= y.m;
+    const U128 numerator = shifted ? U128{x.m >> 1, x.m << 63} : U128{x.m, 0};
+    uint64_t remainder;
+    const uint64_t high = divide(numerator, remainder);
+    const int64_t field = x.e - y.e - (shifted ? 0 : 1) + kBias;
+    if (field >= 1 && field < kMaxExponentField - 1) {
+        // A normal result: the remainder against half the divisor rounds the quotient.
+        uint64_t significand = high;
+        const uint64_t rest = y.m - remainder;  // remainder > y.m / 2 exactly when rest < it
+        if ((remainder > rest || (remainder == rest && (significand & 1))) && ++significand == 0)
+            return RoundPack(negative, U128{1, 0}, field - kBias - 63, false);  // 2^64
+        return Extended::FromBits(static_cast<uint16_t>(field | (negative ? 0x8000 : 0)),
+                                  significand);
+    }
+    const uint64_t low = divide(U128{remainder, 0}, remainder);
+    // (high * 2^64 + low) / 2^(128 or 127) * 2^(ex - ey)
+    return RoundPack(negative, U128{high, low}, x.e - y.e - (shifted ? 127 : 128), remainder != 0);
+}
+
+}  // namespace
+
 Extended operator/(Extended a, Extended b) {
     const bool negative = a.IsNegative() != b.IsNegative();
     if (a.IsNaN() || b.IsNaN()) return NaN();
@@ -121,16 +168,9 @@ Extended operator/(Extended a, Extended b) {
     if (!b.IsFinite()) return Signed(negative, Extended());
     if (b.IsZero()) return a.IsZero() ? NaN() : Signed(negative, Extended::Infinity());
     if (a.IsZero()) return Signed(negative, Extended());
-    const Unpacked x = Unpack(a), y = Unpack(b);
-    // Two quotient words of (mx * 2^64) / my, or of (mx * 2^63) / my when mx >= my, so that
-    // the first fits 64 bits; the second word and the remainder carry the rounding.
-    const bool shifted = x.m >= y.m;
-    U128 numerator = shifted ? U128{x.m >> 1, x.m << 63} : U128{x.m, 0};
-    uint64_t remainder;
-    const uint64_t high = wide::Divide(numerator, y.m, remainder);
-    const uint64_t low = wide::Divide(U128{remainder, 0}, y.m, remainder);
-    // value = (high * 2^64 + low) / 2^(128 - shifted) ... scaled by 2^(ex - ey)
-    return RoundPack(negative, U128{high, low}, x.e - y.e - (shifted ? 127 : 128), remainder != 0);
+    const Unpacked y = Unpack(b);
+    return Quotient(negative, Unpack(a), y,
+                    [&](U128 n, uint64_t& remainder) { return wide::Divide(n, y.m, remainder); });
 }
 
 Extended operator+(Extended a, Extended b) {
@@ -188,15 +228,21 @@ bool operator==(Extended a, Extended b) {
 }
 
 Extended Extended::ScaledByPowerOfTen(Extended value, int64_t n) {
-    if (value.IsZero() || !value.IsFinite() || n == 0) return value;
+    if (n >= 0 && n <= kExactPowers) return value * kPowersOfTen[n].value;
+    if (n < 0 && n >= -kExactPowers) {
+        // One correctly rounded division by the exactly held power.
+        const PowerOfTen& power = kPowersOfTen[-n];
+        if (value.IsZero() || !value.IsFinite()) return value / power.value;
+        return Quotient(
+            value.IsNegative(), Unpack(value), power.unpacked, [&](U128 n, uint64_t& remainder) {
+                return wide::DivideByReciprocal(n, power.unpacked.m, power.reciprocal, remainder);
+            });
+    }
+    if (value.IsZero() || !value.IsFinite()) return value;
     const Unpacked x = Unpack(value);
     // Far beyond the range whatever the value: a finite one lies in [3.6e-4951, 1.2e4932].
     if (n > 9900) return Signed(x.negative, Infinity());
     if (n < -9900) return Signed(x.negative, Extended());
-    if (n >= -kExactPowers && n <= kExactPowers) {
-        // One correctly rounded operation on the exactly held power.
-        return n > 0 ? value * kPowersOfTen[n] : value / kPowersOfTen[-n];
-    }
     // value * 10^n = m * 5^n * 2^(e - 63 + n): a big product, or a big quotient when n < 0.
     const int64_t e = x.e - 63 + n;
     if (n > 0) {
@@ -215,6 +261,19 @@ Extended Extended::ScaledByPowerOfTen(Extended value, int64_t n) {
     numerator.ShiftLeft(k);
     const U128 quotient = Divide(numerator, divisor, 128);
     return RoundPack(x.negative, quotient, e - k, !numerator.IsZero());
+}
+
+Extended Extended::FromDecimal(uint64_t digits, int64_t n) {
+    if (digits != 0 && n < 0 && n >= -kExactPowers) {
+        const int shift = __builtin_clzll(digits);
+        const PowerOfTen& power = kPowersOfTen[-n];
+        return Quotient(false, Unpacked{false, 63 - shift, digits << shift}, power.unpacked,
+                        [&](U128 numerator, uint64_t& remainder) {
+                            return wide::DivideByReciprocal(numerator, power.unpacked.m,
+                                                            power.reciprocal, remainder);
+                        });
+    }
+    return ScaledByPowerOfTen(FromInteger(digits), n);
 }
 
 bool Extended::ToFloat(float& out) const {

@@ -46,6 +46,8 @@ class Extended {
 
     // value * 10^n, rounded once from the exact product (or quotient).
     static Extended ScaledByPowerOfTen(Extended value, int64_t n);
+    // digits * 10^n, rounded once: the same for an integer, faster for the usual field text.
+    static Extended FromDecimal(uint64_t digits, int64_t n);
 
     // Rounded to single precision (nearest, ties to even; below the single range to a
     // subnormal or zero). False when the rounded magnitude is beyond the largest finite single

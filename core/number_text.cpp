@@ -250,11 +250,11 @@ Extended StrToFloat(std::u16string_view text, const TFormatSettings& settings) {
     const int64_t scale = exponent - fractionDigits;
     // Up to 19 digits are the exact integer read above; more are summed again, rounding at
     // each step. Then one correctly rounded scaling by the power of ten.
-    const Extended digits =
+    const Extended magnitude =
         (integerEnd - integerBegin) + fractionDigits <= 19
-            ? Extended::FromInteger(integer)
-            : AccumulateLongRuns(integerBegin, integerEnd, fractionBegin, fractionEnd);
-    const Extended magnitude = Extended::ScaledByPowerOfTen(digits, scale);
+            ? Extended::FromDecimal(integer, scale)
+            : Extended::ScaledByPowerOfTen(
+                  AccumulateLongRuns(integerBegin, integerEnd, fractionBegin, fractionEnd), scale);
     if (!magnitude.IsFinite()) ThrowNotANumber(text);
     return negative ? -magnitude : magnitude;
 }

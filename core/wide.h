@@ -126,4 +126,32 @@ constexpr int LeadingZeros(U128 v) {
     return 128;
 }
 
+// The reciprocal of a normalized divisor d (top bit set) for DivideByReciprocal:
+// floor((2^128 - 1) / d) - 2^64.
+constexpr uint64_t Reciprocal(uint64_t d) {
+    uint64_t remainder = 0;
+    return DividePortable(U128{~d, ~uint64_t{0}}, d, remainder);
+}
+
+// (n.hi, n.lo) / d with n.hi < d for a normalized d and its Reciprocal(d): two products and
+// two corrections instead of a division (Moller and Granlund, "Improved division by invariant
+// integers", algorithm 4).
+constexpr uint64_t DivideByReciprocal(U128 n, uint64_t d, uint64_t reciprocal,
+                                      uint64_t& remainder) {
+    bool carry = false;
+    const U128 q = Add(Multiply(reciprocal, n.hi), n, carry);
+    uint64_t q1 = q.hi + 1;
+    uint64_t r = n.lo - q1 * d;
+    if (r > q.lo) {
+        --q1;
+        r += d;
+    }
+    if (r >= d) {
+        ++q1;
+        r -= d;
+    }
+    remainder = r;
+    return q1;
+}
+
 }  // namespace halvex::wide

@@ -26,7 +26,7 @@ std::string Bits(Extended x) {
     return text;
 }
 
-TEST(Wide, PortablePiecesAgreeWithTheSelectedOnes) {
+TEST(Wide, PortableAndReciprocalPiecesAgreeWithTheSelectedOnes) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 1000000; ++i) {
         const uint64_t a = random() >> (random() % 64), b = random() >> (random() % 64);
@@ -37,6 +37,12 @@ TEST(Wide, PortablePiecesAgreeWithTheSelectedOnes) {
         const uint64_t q1 = wide::DividePortable(n, d, r1), q2 = wide::Divide(n, d, r2);
         ASSERT_EQ(q1, q2) << a << " " << b;
         ASSERT_EQ(r1, r2);
+        const uint64_t normalized = d | (uint64_t{1} << 63);
+        const wide::U128 below{n.hi % normalized, n.lo};
+        uint64_t r3, r4;
+        ASSERT_EQ(wide::DivideByReciprocal(below, normalized, wide::Reciprocal(normalized), r3),
+                  wide::Divide(below, normalized, r4));
+        ASSERT_EQ(r3, r4);
         // q * d + r == n
         const wide::U128 back = wide::Multiply(q1, d);
         bool carry;
