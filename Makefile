@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test sanitize fuzz bench package screenshot pictures format clean
+.PHONY: all deps configure build run test test-cross sanitize fuzz bench package screenshot pictures format clean
 
 all: build
 
@@ -22,6 +22,20 @@ run: build
 
 test: build
 	tools/with-display ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The core on other machines: cross-built for arm64 Linux (its tests run under qemu) and for
+# Windows (under Wine), then the same result texts required on all three.
+CROSS = -DHALVEX_UI=OFF -DHALVEX_WERROR=$(WERROR) -DCMAKE_TOOLCHAIN_FILE=tools/toolchains
+test-cross: build
+	@tools/install-deps cross
+	cmake -S . -B build-arm64 $(CROSS)/aarch64-linux-gnu.cmake
+	cmake --build build-arm64 -j$(JOBS)
+	ctest --test-dir build-arm64 --output-on-failure -j$(JOBS)
+	cmake -S . -B build-windows $(CROSS)/x86_64-w64-mingw32.cmake
+	cmake --build build-windows -j$(JOBS)
+	ctest --test-dir build-windows --output-on-failure -j$(JOBS)
+	tools/same-digits $(BUILD)/tests/same_digits build-arm64/tests/same_digits \
+	  build-windows/tests/same_digits.exe
 
 # The core's tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
@@ -76,4 +90,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench
+	rm -rf build build-sanitize build-fuzz build-bench build-arm64 build-windows
