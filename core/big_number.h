@@ -3,6 +3,7 @@
 // beyond the extended format's exactly held ones.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -68,7 +69,7 @@ class BigNumber {
     bool IsZero() const { return limbs_.empty(); }
     int64_t BitLength() const {
         if (limbs_.empty()) return 0;
-        return 32 * static_cast<int64_t>(limbs_.size() - 1) + 32 - __builtin_clz(limbs_.back());
+        return 32 * static_cast<int64_t>(limbs_.size() - 1) + 32 - std::countl_zero(limbs_.back());
     }
     // The value's top 128 bits (its bits from BitLength() - 128 up, or all of it when shorter,
     // aligned at bit 0), and whether any bit below them is set.

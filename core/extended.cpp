@@ -1,6 +1,7 @@
 #include "extended.h"
 
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "big_number.h"
@@ -28,11 +29,11 @@ Unpacked Unpack(Extended x) {
     const int field = x.SignExponent() & 0x7FFF;
     uint64_t m = x.Significand();
     if (field == 0) {  // denormal: m * 2^(1 - bias - 63)
-        const int shift = __builtin_clzll(m);
+        const int shift = std::countl_zero(m);
         return {negative, 1 - kBias - shift, m << shift};
     }
     // An unnormal (integer bit clear, which this code never makes) is read by its value.
-    const int shift = __builtin_clzll(m);
+    const int shift = std::countl_zero(m);
     return {negative, field - kBias - shift, m << shift};
 }
 
@@ -72,12 +73,11 @@ Extended RoundPack(bool negative, U128 M, int64_t E, bool sticky) {
         drop += 1 - field;
         field = 0;
     }
+    // Beyond 128 dropped bits the value is below half the smallest denormal: zero.
     bool below = sticky;
     U128 kept;
     bool roundBit = false;
-    if (drop > 128) {
-        below = true;  // M is nonzero
-    } else {
+    if (drop <= 128) {
         // The round bit is bit drop - 1; everything under it is sticky.
         kept = wide::ShiftRight(M, static_cast<int>(drop - 1), below);
         roundBit = kept.lo & 1;
@@ -265,7 +265,7 @@ Extended Extended::ScaledByPowerOfTen(Extended value, int64_t n) {
 
 Extended Extended::FromDecimal(uint64_t digits, int64_t n) {
     if (digits != 0 && n < 0 && n >= -kExactPowers) {
-        const int shift = __builtin_clzll(digits);
+        const int shift = std::countl_zero(digits);
         const PowerOfTen& power = kPowersOfTen[-n];
         return Quotient(false, Unpacked{false, 63 - shift, digits << shift}, power.unpacked,
                         [&](U128 numerator, uint64_t& remainder) {
@@ -313,7 +313,7 @@ bool Extended::ToFloat(float& out) const {
 
 Extended::Decomposed Extended::Decompose() const {
     const Unpacked x = Unpack(*this);
-    const int zeros = __builtin_ctzll(x.m);
+    const int zeros = std::countr_zero(x.m);
     return {x.m >> zeros, x.e - 63 + zeros};
 }
 

@@ -4,6 +4,7 @@
 // elsewhere. Both forms are always compiled, so that tests can hold one against the other.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace halvex::wide {
@@ -52,8 +53,6 @@ constexpr uint64_t DividePortable(U128 n, uint64_t d, uint64_t& remainder) {
 }
 
 #if defined(__SIZEOF_INT128__)
-inline constexpr bool kHasInt128 = true;
-
 constexpr U128 Multiply(uint64_t a, uint64_t b) {
     const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
     return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
@@ -72,8 +71,6 @@ inline uint64_t Divide(U128 n, uint64_t d, uint64_t& remainder) {
 #endif
 }
 #else
-inline constexpr bool kHasInt128 = false;
-
 constexpr U128 Multiply(uint64_t a, uint64_t b) {
     return MultiplyPortable(a, b);
 }
@@ -121,8 +118,8 @@ constexpr bool Less(U128 a, U128 b) {
 }
 
 constexpr int LeadingZeros(U128 v) {
-    if (v.hi) return __builtin_clzll(v.hi);
-    if (v.lo) return 64 + __builtin_clzll(v.lo);
+    if (v.hi) return std::countl_zero(v.hi);
+    if (v.lo) return 64 + std::countl_zero(v.lo);
     return 128;
 }
 

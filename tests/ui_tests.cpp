@@ -380,6 +380,11 @@ class MainWindowTest : public QObject {
                                                << "" << QString::fromUtf8("Gleitkommaüberlauf.");
         QTest::newRow("markup") << "<b>x</b>"
                                 << "1" << NotANumber("<b>x</b>");
+        const QString words = QString("price level ").repeated(50).trimmed();
+        QTest::newRow("many words") << words << "1" << NotANumber(words);
+        const QString word(300, QLatin1Char('9'));
+        QTest::newRow("one long word") << word + "x"
+                                       << "1" << NotANumber(word + "x");
         QTest::newRow("image markup") << "<img src=\"file:///etc/hostname\">"
                                       << "1" << NotANumber("<img src=\"file:///etc/hostname\">");
     }
