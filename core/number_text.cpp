@@ -112,7 +112,7 @@ struct ScaledValue {
     int remainderVsHalf;  // -1, 0 or +1
 };
 
-#if defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__) && !defined(HALVEX_PORTABLE_WIDE)
 using u128 = unsigned __int128;
 
 constexpr u128 PowerOfTen128(int n) {

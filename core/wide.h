@@ -1,7 +1,8 @@
 // 128-bit unsigned arithmetic for the extended format: a pair of 64-bit words, with the two
 // operations that need more than word arithmetic (the full 64 x 64 product and the 128 / 64
 // division) done by the compiler's unsigned __int128 where it has one, and by 32-bit pieces
-// elsewhere. Both forms are always compiled, so that tests can hold one against the other.
+// elsewhere (or where HALVEX_PORTABLE_WIDE asks for them). Both forms are always compiled, so
+// that tests can hold one against the other.
 #pragma once
 
 #include <bit>
@@ -52,7 +53,7 @@ constexpr uint64_t DividePortable(U128 n, uint64_t d, uint64_t& remainder) {
     return quotient;
 }
 
-#if defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__) && !defined(HALVEX_PORTABLE_WIDE)
 constexpr U128 Multiply(uint64_t a, uint64_t b) {
     const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
     return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
