@@ -794,12 +794,14 @@ class MainWindowTest : public QObject {
         QCOMPARE(example->size(), QSize(780, 837));
         QTRY_VERIFY(!vertical->isVisible());
         QTRY_COMPARE(example->Picture->pos(), QPoint(0, 0));
+        QTRY_COMPARE(example->ScrollBox->viewport()->size(), QSize(780, 837));
     }
 
     void exampleWindowShowsThePicturesVisiblePart() {
         QTest::mouseClick(w->Button8, Qt::LeftButton);
         TForm40* example = w->Form40;
         QVERIFY(QTest::qWaitForWindowExposed(example));
+        QTRY_COMPARE(example->ScrollBox->viewport()->size(), example->size());
         const QImage& picture = example->Image1->image();
         QCOMPARE(picture.size(), QSize(801, 851));
         QImage shot = example->grab().toImage().convertToFormat(QImage::Format_RGB888);
