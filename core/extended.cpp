@@ -159,6 +159,13 @@ Extended Quotient(bool negative, Unpacked x, Unpacked y, Divide divide) {
     return RoundPack(negative, U128{high, low}, x.e - y.e - (shifted ? 127 : 128), remainder != 0);
 }
 
+// x / 10^k for a finite nonzero x: the division through the power's reciprocal.
+Extended QuotientByPower(bool negative, Unpacked x, const PowerOfTen& power) {
+    return Quotient(negative, x, power.unpacked, [&](U128 n, uint64_t& remainder) {
+        return wide::DivideByReciprocal(n, power.unpacked.m, power.reciprocal, remainder);
+    });
+}
+
 }  // namespace
 
 Extended operator/(Extended a, Extended b) {
@@ -218,25 +225,13 @@ Extended operator-(Extended a, Extended b) {
     return a + -b;
 }
 
-bool operator==(Extended a, Extended b) {
-    if (a.IsNaN() || b.IsNaN()) return false;
-    if (a.IsZero() && b.IsZero()) return true;
-    if (a.IsZero() || b.IsZero() || a.IsNegative() != b.IsNegative()) return false;
-    if (!a.IsFinite() || !b.IsFinite()) return a.IsFinite() == b.IsFinite();
-    const Unpacked x = Unpack(a), y = Unpack(b);
-    return x.e == y.e && x.m == y.m;
-}
-
 Extended Extended::ScaledByPowerOfTen(Extended value, int64_t n) {
     if (n >= 0 && n <= kExactPowers) return value * kPowersOfTen[n].value;
     if (n < 0 && n >= -kExactPowers) {
         // One correctly rounded division by the exactly held power.
         const PowerOfTen& power = kPowersOfTen[-n];
         if (value.IsZero() || !value.IsFinite()) return value / power.value;
-        return Quotient(
-            value.IsNegative(), Unpack(value), power.unpacked, [&](U128 n, uint64_t& remainder) {
-                return wide::DivideByReciprocal(n, power.unpacked.m, power.reciprocal, remainder);
-            });
+        return QuotientByPower(value.IsNegative(), Unpack(value), power);
     }
     if (value.IsZero() || !value.IsFinite()) return value;
     const Unpacked x = Unpack(value);
@@ -266,12 +261,8 @@ Extended Extended::ScaledByPowerOfTen(Extended value, int64_t n) {
 Extended Extended::FromDecimal(uint64_t digits, int64_t n) {
     if (digits != 0 && n < 0 && n >= -kExactPowers) {
         const int shift = std::countl_zero(digits);
-        const PowerOfTen& power = kPowersOfTen[-n];
-        return Quotient(false, Unpacked{false, 63 - shift, digits << shift}, power.unpacked,
-                        [&](U128 numerator, uint64_t& remainder) {
-                            return wide::DivideByReciprocal(numerator, power.unpacked.m,
-                                                            power.reciprocal, remainder);
-                        });
+        return QuotientByPower(false, Unpacked{false, 63 - shift, digits << shift},
+                               kPowersOfTen[-n]);
     }
     return ScaledByPowerOfTen(FromInteger(digits), n);
 }

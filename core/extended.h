@@ -61,9 +61,6 @@ class Extended {
     };
     Decomposed Decompose() const;
 
-    // Exact comparison of finite values (zeros of either sign are equal).
-    friend bool operator==(Extended a, Extended b);
-
   private:
     uint16_t signExponent_ = 0;
     uint64_t significand_ = 0;
