@@ -114,10 +114,6 @@ constexpr U128 Subtract(U128 a, U128 b) {  // a >= b
     return {a.hi - b.hi - (a.lo < b.lo), a.lo - b.lo};
 }
 
-constexpr bool Less(U128 a, U128 b) {
-    return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo);
-}
-
 constexpr int LeadingZeros(U128 v) {
     if (v.hi) return std::countl_zero(v.hi);
     if (v.lo) return 64 + std::countl_zero(v.lo);

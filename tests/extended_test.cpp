@@ -12,19 +12,18 @@
 #include <random>
 #include <string>
 
+#include "extended_bits.h"
 #include "number_text.h"
 #include "wide.h"
+
+#if defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384
+#define HALVEX_HARDWARE_X87 1  // the processor's long double is the x87 format
+#include "hardware_x87.h"
+#endif
 
 using namespace halvex;
 
 namespace {
-
-std::string Bits(Extended x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016llX", x.SignExponent(),
-                  static_cast<unsigned long long>(x.Significand()));
-    return text;
-}
 
 TEST(Wide, PortableAndReciprocalPiecesAgreeWithTheSelectedOnes) {
     std::mt19937_64 random(7);
@@ -76,10 +75,7 @@ TEST(Extended, SpecialValuesByTheirBits) {
     EXPECT_EQ(f, 0.0f);
 }
 
-#if defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384
-}  // namespace
-#include "hardware_x87.h"
-namespace {
+#ifdef HALVEX_HARDWARE_X87
 // The hardware x87 format is the reference here, and only here.
 
 // Operands weighted towards the hard cases: denormals, the ends of the range, the single

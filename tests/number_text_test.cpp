@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "extended_bits.h"
+
 using namespace halvex;
 
 namespace {
@@ -33,19 +35,6 @@ std::u16string FailureOf(std::u16string_view text, const TFormatSettings& settin
         return e.Message();
     }
     return u"";
-}
-
-// Values by their bits: sign and exponent field, and significand.
-std::string Bits(Extended x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016llX", x.SignExponent(),
-                  static_cast<unsigned long long>(x.Significand()));
-    return text;
-}
-
-Extended FromBits(const char* bits) {
-    return Extended::FromBits(static_cast<uint16_t>(std::strtoul(bits, nullptr, 16)),
-                              std::strtoull(bits + 5, nullptr, 16));
 }
 
 struct ParseCase {

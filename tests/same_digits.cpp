@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "extended_bits.h"
 #include "level_formulas.h"
 
 #ifdef _WIN32
@@ -64,13 +65,6 @@ std::u16string Text(char16_t separator) {
             }
         }
     }
-    return text;
-}
-
-std::string Bits(Extended x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016llX", x.SignExponent(),
-                  static_cast<unsigned long long>(x.Significand()));
     return text;
 }
 
