@@ -23,6 +23,7 @@
 #include "TImage.h"
 #include "Unit38.h"
 #include "Unit40.h"
+#include "level_formulas.h"
 
 namespace {
 
@@ -550,58 +551,6 @@ class MainWindowTest : public QObject {
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         for (TImage* image : w->findChildren<TImage*>())
             QCOMPARE(image->focusPolicy(), Qt::NoFocus);
-    }
-
-    void titleRule_data() {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("upper case") << "PROJECT31.EXE"
-                                    << "Project31";
-        QTest::newRow("several dots") << "level.calc.exe"
-                                      << "level";
-        QTest::newRow("MYCALC") << "MYCALC.EXE"
-                                << "Mycalc";
-        QTest::newRow("lower") << "calc.exe"
-                               << "calc";
-        QTest::newRow("no extension") << "Project31"
-                                      << "Project31";
-        QTest::newRow("leading dot") << ".hidden"
-                                     << "";
-    }
-
-    void titleRule() {
-        QFETCH(QString, file);
-        QFETCH(QString, title);
-        QCOMPARE(TApplication::TitleFromFileName(file), title);
-    }
-
-    void fullStopRule_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "abc"
-                                << "abc.";
-        QTest::newRow("digit") << "x 1"
-                               << "x 1.";
-        QTest::newRow("umlaut") << QString::fromUtf8("Gleitkommaüberlauf")
-                                << QString::fromUtf8("Gleitkommaüberlauf.");
-        QTest::newRow("full stop") << "done."
-                                   << "done.";
-        QTest::newRow("comma") << "a,"
-                               << "a,";
-        QTest::newRow("parenthesis") << "(a)"
-                                     << "(a)";
-        QTest::newRow("hyphen") << "a-"
-                                << "a-";
-        QTest::newRow("slash") << "a/"
-                               << "a/.";
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-
-    void fullStopRule() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(TApplication::WithFullStop(message), shown);
     }
 
     void separatorFollowsTheDesktopWhileRunning() {

@@ -20,6 +20,7 @@
 #include "Design.h"
 #include "RegionalSettings.h"
 #include "number_text.h"
+#include "window_rules.h"
 
 TApplication* Application = nullptr;
 
@@ -136,7 +137,8 @@ QAccessibleInterface* ErrorBoxAccessibility(const QString&, QObject* object) {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     Q_INIT_RESOURCE(assets);  // the pictures live in a static library
-    title_ = TitleFromFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const QString file = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    title_ = QString::fromStdU16String(halvex::TitleFromFileName(file.toStdU16String()));
     setApplicationName(title_);
     setApplicationVersion(QStringLiteral(HALVEX_VERSION));
     // Wayland desktops match the windows to the desktop entry by this name.
@@ -154,21 +156,12 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
-QString TApplication::TitleFromFileName(const QString& fileName) {
-    const QString name = fileName.section(QLatin1Char('.'), 0, 0);
-    return name.left(1) + name.mid(1).toLower();
-}
-
-QString TApplication::WithFullStop(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.') return message + QLatin1Char('.');
-    return message;
-}
-
 void TApplication::ShowException(std::exception_ptr failure) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     QPointer<QWidget> focus = focusWidget();
     QPointer<QWidget> owner = activeWindow();
-    ErrorBox box(owner, title_, WithFullStop(MessageOf(failure)));
+    const std::u16string message = MessageOf(failure).toStdU16String();
+    ErrorBox box(owner, title_, QString::fromStdU16String(halvex::WithFullStop(message)));
     box.exec();
     if (owner) owner->activateWindow();
     if (focus) focus->setFocus(Qt::OtherFocusReason);

@@ -14,12 +14,6 @@ class TApplication : public QApplication {
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
-    // The executable's file name up to its first '.', every character after the first lowercased.
-    static QString TitleFromFileName(const QString& fileName);
-    // A message as the error box shows it: with a full stop appended when its last character's
-    // code is above that of the full stop.
-    static QString WithFullStop(const QString& message);
-
     QString Title() const { return title_; }
 
     // Starts following changes of the desktop's regional settings (the separator at start

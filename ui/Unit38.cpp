@@ -6,6 +6,7 @@
 #include "Design.h"
 #include "TImage.h"
 #include "Unit40.h"
+#include "window_rules.h"
 
 TForm38* Form38 = nullptr;
 
@@ -46,37 +47,41 @@ void TForm38::paintEvent(QPaintEvent*) {
     });
 }
 
-void TForm38::Calculate(halvex::TwoOperandLevel level, QLineEdit* first, QLineEdit* second,
-                        QLineEdit* result) {
-    Guard(
-        [&] { ShowResult(result, level(TextOf(first), TextOf(second), halvex::FormatSettings)); });
+QLineEdit* TForm38::Field(std::string_view name) const {
+    return findChild<QLineEdit*>(QLatin1String(name.data(), qsizetype(name.size())),
+                                 Qt::FindDirectChildrenOnly);
+}
+
+void TForm38::Calculate(std::string_view button) {
+    Guard([&] {
+        const halvex::Calculation& calculation = halvex::CalculationOf(button);
+        const auto textOf = [this](std::string_view field) { return TextOf(Field(field)); };
+        ShowResult(Field(calculation.result),
+                   halvex::Calculate(calculation, textOf, halvex::FormatSettings));
+    });
 }
 
 void TForm38::Button1Click() {
-    Calculate(halvex::BuyStop, Edit4, Edit5, Edit6);
+    Calculate("Button1");
 }
 void TForm38::Button2Click() {
-    Calculate(halvex::BuyTakeProfit, Edit7, Edit8, Edit9);
+    Calculate("Button2");
 }
 void TForm38::Button3Click() {
-    Calculate(halvex::BuyStopLoss, Edit10, Edit11, Edit12);
+    Calculate("Button3");
 }
 void TForm38::Button4Click() {
-    Calculate(halvex::SellStop, Edit13, Edit14, Edit15);
+    Calculate("Button4");
 }
 void TForm38::Button5Click() {
-    Calculate(halvex::SellTakeProfit, Edit16, Edit17, Edit18);
+    Calculate("Button5");
 }
 void TForm38::Button6Click() {
-    Calculate(halvex::SellStopLoss, Edit19, Edit20, Edit21);
+    Calculate("Button6");
 }
 
 void TForm38::Button7Click() {
-    for (QLineEdit* field : std::initializer_list<QLineEdit*>{
-             Edit1,  Edit2,  Edit4,  Edit5,  Edit6,  Edit7,  Edit8,  Edit9,  Edit10, Edit11,
-             Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit20, Edit21}) {
-        field->clear();
-    }
+    for (std::string_view field : halvex::kClearedFields) Field(field)->clear();
 }
 
 void TForm38::Button8Click() {
@@ -87,6 +92,5 @@ void TForm38::Button8Click() {
 }
 
 void TForm38::Button9Click() {
-    Guard(
-        [this] { ShowResult(Edit2, halvex::PriceToPips(TextOf(Edit1), halvex::FormatSettings)); });
+    Calculate("Button9");
 }

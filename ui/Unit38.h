@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "level_formulas.h"
+#include <string_view>
 #include "ui_Unit38.h"
 
 class TForm40;
@@ -35,9 +35,9 @@ class TForm38 : public QWidget, public Ui::TForm38 {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    // result := level(first, second) under the current regional settings.
-    void Calculate(halvex::TwoOperandLevel level, QLineEdit* first, QLineEdit* second,
-                   QLineEdit* result);
+    // Runs the calculation of a button on its fields under the current regional settings.
+    void Calculate(std::string_view button);
+    QLineEdit* Field(std::string_view name) const;
 
     bool startedUp_ = false;
 };

@@ -1,0 +1,79 @@
+#include "window_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using halvex::TitleFromFileName;
+using halvex::WithFullStop;
+
+TEST(WindowRules, TitleIsTheFileNameUpToItsFirstDotLowercasedAfterTheFirstCharacter) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"PROJECT31.EXE", u"Project31"},
+        {u"level.calc.exe", u"level"},
+        {u"MYCALC.EXE", u"Mycalc"},
+        {u"calc.exe", u"calc"},
+        {u"Project31", u"Project31"},
+        {u".hidden", u""},
+        {u"", u""},
+        {u"ÄÖÜ-ŁÓDŹ.EXE", u"Äöü-łódź"},
+        {u"ΑΒΓ.exe", u"Αβγ"},
+        {u"РАСЧЁТ.exe", u"Расчёт"},
+        {u"ÉCHELLE×2.exe", u"Échelle×2"},  // the multiplication sign has no lowercase
+        {u"İSTANBUL.exe", u"İstanbul"},
+    };
+    for (const auto& [file, title] : cases) EXPECT_EQ(TitleFromFileName(file), title);
+}
+
+TEST(WindowRules, FullStopIsAppendedAfterCharactersAboveIt) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"abc", u"abc."},    {u"x 1", u"x 1."}, {u"Gleitkommaüberlauf", u"Gleitkommaüberlauf."},
+        {u"done.", u"done."}, {u"a,", u"a,"},    {u"(a)", u"(a)"},
+        {u"a-", u"a-"},       {u"a/", u"a/."},   {u"", u""},
+    };
+    for (const auto& [message, shown] : cases) EXPECT_EQ(WithFullStop(message), shown);
+}
+
+TEST(WindowRules, EveryFieldBelongsToOneCalculationAndClearEmptiesThemAll) {
+    std::set<std::string_view> seen;
+    for (const halvex::Calculation& c : halvex::kCalculations) {
+        for (std::string_view field : {c.first, c.second, c.result}) {
+            if (field.empty()) continue;
+            EXPECT_TRUE(seen.insert(field).second) << field;
+        }
+        EXPECT_EQ(&halvex::CalculationOf(c.button), &c);
+    }
+    EXPECT_EQ(seen, std::set<std::string_view>(std::begin(halvex::kClearedFields),
+                                               std::end(halvex::kClearedFields)));
+    EXPECT_THROW(halvex::CalculationOf("Button7"), std::out_of_range);
+}
+
+TEST(WindowRules, CalculateReadsTheInputsInOrderAndRunsTheButtonsOperation) {
+    std::map<std::string_view, std::u16string> fields = {{"Edit4", u"1.4700"},
+                                                         {"Edit5", u"0.0014"},
+                                                         {"Edit1", u"0.00014"},
+                                                         {"Edit13", u"x"},
+                                                         {"Edit14", u"y"}};
+    std::u16string order;
+    const auto textOf = [&](std::string_view name) {
+        order += fields[name] + u"|";
+        return fields[name];
+    };
+    const halvex::TFormatSettings dot;
+    EXPECT_EQ(Calculate(halvex::CalculationOf("Button1"), textOf, dot), u"1.4728000164032");
+    EXPECT_EQ(order, u"1.4700|0.0014|");
+    order.clear();
+    EXPECT_EQ(Calculate(halvex::CalculationOf("Button9"), textOf, dot), u"0.00140000006649643");
+    EXPECT_EQ(order, u"0.00014|");  // a one-operand calculation reads one field
+    try {
+        Calculate(halvex::CalculationOf("Button4"), textOf, dot);
+        FAIL();
+    } catch (const halvex::EConvertError& e) {
+        EXPECT_EQ(e.Message(), u"'x' ist kein gültiger Gleitkommawert");
+    }
+}
+
+}  // namespace
