@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstring>
 
 #include "unit38_controls.h"
 
@@ -13,10 +12,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
     window.setFixedSize(804, 497);
-    for (const DesignControl& c : kControls) {
+    for (const design::Control& c : design::TForm38::kControls) {
+        if (c.kind == design::Kind::Picture) continue;
         const QString text = QString::fromUtf8(c.text);
-        QWidget* control = std::strcmp(c.kind, "label") == 0 ? new QLabel(text, &window)
-                           : std::strcmp(c.kind, "field") == 0
+        QWidget* control = c.kind == design::Kind::Label ? new QLabel(text, &window)
+                           : c.kind == design::Kind::Field
                                ? new QLineEdit(&window)
                                : static_cast<QWidget*>(new QPushButton(text, &window));
         control->setGeometry(c.x, c.y, c.width, c.height);

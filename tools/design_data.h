@@ -1,0 +1,53 @@
+// The shape of a window design as tools/design_table writes it from a Qt Designer (.ui) file,
+// for code that builds windows without Qt: positions, sizes, captions, fonts, colours,
+// pictures, tab order and handler bindings. Every value is already resolved against the
+// window's own (a control's font and colours are what it shows, not what it overrides).
+#pragma once
+
+namespace design {
+
+// An RGB colour; an unset one is the desktop's.
+struct Colour {
+    bool set;
+    unsigned char red, green, blue;
+};
+
+// A font by character height in pixels at 96 pixels per inch.
+struct Font {
+    const char* family;
+    bool bold;
+    int pixels;
+};
+
+enum class Kind { Label, Field, Button, Picture };
+
+struct Control {
+    Kind kind;
+    const char* name;
+    int x, y, width, height;  // in the window's client area at 96 pixels per inch
+    const char* text;         // caption, UTF-8
+    Font font;
+    Colour colour;        // text colour
+    const char* picture;  // a file of assets/, for pictures
+    const char* accessibleName;
+    const char* accessibleDescription;
+};
+
+// A signal of one control bound to a slot of another, or of the window.
+struct Connection {
+    const char* sender;
+    const char* signal;
+    const char* receiver;
+    const char* slot;
+};
+
+struct Window {
+    const char* name;
+    const char* title;
+    int width, height;  // client area
+    Font font;
+    Colour colour;      // text colour
+    Colour background;  // unset: the desktop's button-face colour
+};
+
+}  // namespace design

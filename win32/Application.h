@@ -1,0 +1,49 @@
+// The application object: the title, the regional settings, the message loop, and the one
+// place where a failure that leaves an event handler is reported.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+class TApplication {
+  public:
+    TApplication();
+
+    // The executable's file name up to its first '.', every character after the first
+    // lowercased; the error box's caption.
+    const std::wstring& Title() const { return title_; }
+
+    // Takes the decimal separator from the user's regional settings again.
+    static void TakeRegionalSettings();
+
+    // Processes messages until the main window ends the loop; returns the exit code.
+    int Run();
+
+    // Reports a failure that left an event handler and lets the program carry on: cancels any
+    // mouse capture, then shows the error box owned by the active window, with the program's
+    // other windows disabled while it is open.
+    void ShowException(std::exception_ptr failure) noexcept;
+
+    // Runs an event handler; a failure it throws is reported here, so no exception ever
+    // unwinds through a window procedure.
+    template <class Handler>
+    void Guard(Handler&& handler) noexcept {
+        try {
+            handler();
+        } catch (...) {
+            ShowException(std::current_exception());
+        }
+    }
+
+  private:
+    std::wstring title_;
+};
+
+// The one application object.
+extern TApplication* Application;
+
+// The error box's text for a message: the message, with its middle left out where the whole
+// would not fit on a screen of this work area in this font; the start and the end stay.
+std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, const RECT& workArea);

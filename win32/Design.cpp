@@ -1,0 +1,304 @@
+#include "Design.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Application.h"
+#include "Pictures.h"
+
+namespace {
+
+COLORREF ColourRef(const design::Colour& c) {
+    return RGB(c.red, c.green, c.blue);
+}
+
+// A label is as large as its caption in its font, as fonts differ between systems.
+SIZE TextSize(HWND label, HFONT font) {
+    const std::u16string text = TextOf(label);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r = {};
+    DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), int(text.size()), &r,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    return {r.right, r.bottom};
+}
+
+// Control identifiers start above the dialog manager's own (IDOK, IDCANCEL, ...).
+constexpr int kFirstId = 100;
+
+}  // namespace
+
+std::wstring Widen(std::string_view text) {
+    if (text.empty()) return {};
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(),
+                                    int(wide.size())));
+    return wide;
+}
+
+std::u16string TextOf(HWND control) {
+    std::wstring text(size_t(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(size_t(GetWindowTextW(control, text.data(), int(text.size()))));
+    return {text.begin(), text.end()};
+}
+
+TForm::TForm(const design::Window& window, std::span<const design::Control> controls,
+             const char* const* tabOrder, const design::Connection* connections)
+    : window_(window), controls_(controls), tabOrder_(tabOrder), connections_(connections) {
+    background_ = window.background.set ? CreateSolidBrush(ColourRef(window.background))
+                                        : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+TForm::~TForm() {
+    if (hwnd_) DestroyWindow(hwnd_);
+    for (const auto& [control, font] : fonts_) DeleteObject(font);
+    if (windowFont_) DeleteObject(windowFont_);
+    if (window_.background.set) DeleteObject(background_);
+}
+
+HWND TForm::Control(std::string_view name) const {
+    const auto found = handles_.find(name);
+    return found == handles_.end() ? nullptr : found->second;
+}
+
+const design::Control* TForm::DesignOf(HWND control) const {
+    const auto found = designs_.find(control);
+    return found == designs_.end() ? nullptr : found->second;
+}
+
+std::string_view TForm::NameOf(HWND control) const {
+    const design::Control* c = DesignOf(control);
+    return c ? c->name : "";
+}
+
+std::string_view TForm::Receiver(std::string_view sender, std::string_view signal) const {
+    for (const design::Connection* c = connections_; c->sender; ++c) {
+        if (c->sender == sender && c->signal == signal) return c->receiver;
+    }
+    return "";
+}
+
+std::string_view TForm::Slot(std::string_view sender, std::string_view signal) const {
+    for (const design::Connection* c = connections_; c->sender; ++c) {
+        if (c->sender == sender && c->signal == signal) return c->slot;
+    }
+    return "";
+}
+
+void TForm::Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND owner) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW type = {};
+    type.cbSize = sizeof type;
+    if (!GetClassInfoExW(instance, className, &type)) {
+        type.lpfnWndProc = Procedure;
+        type.hInstance = instance;
+        type.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        type.lpszClassName = className;
+        RegisterClassExW(&type);
+    }
+    const std::wstring title = Widen(window_.title);
+    hwnd_ = CreateWindowExW(exStyle, className, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+                            window_.width, window_.height, owner, nullptr, instance, this);
+    if (!hwnd_) throw std::runtime_error("Fenster konnte nicht erzeugt werden");
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, LPARAM(WindowIcon()));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, LPARAM(WindowIcon()));
+
+    int id = kFirstId;
+    for (const design::Control& c : controls_) {
+        HWND control = nullptr;
+        const std::wstring text = Widen(c.text);
+        switch (c.kind) {
+            case design::Kind::Label:
+                control = CreateWindowExW(0, L"STATIC", text.c_str(),
+                                          WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+                                          0, 0, 0, 0, hwnd_, HMENU(INT_PTR(id)), instance, nullptr);
+                break;
+            case design::Kind::Field:
+                control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
+                                          0, 0, hwnd_, HMENU(INT_PTR(id)), instance, nullptr);
+                SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
+                break;
+            case design::Kind::Button:
+                control = CreateWindowExW(0, L"BUTTON", text.c_str(),
+                                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
+                                          0, 0, hwnd_, HMENU(INT_PTR(id)), instance, nullptr);
+                break;
+            case design::Kind::Picture:
+                Picture(c.picture);  // drawn by the window; a missing picture fails here
+                break;
+        }
+        ++id;
+        if (!control) continue;
+        handles_[c.name] = control;
+        designs_[control] = &c;
+    }
+    // Tab order follows the stacking order of the controls: move the tab stops to the bottom
+    // one after another, in the design's tab order.
+    for (const char* const* name = tabOrder_; *name; ++name) {
+        SetWindowPos(Control(*name), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    Layout(GetDpiForWindow(hwnd_));
+}
+
+void TForm::Layout(UINT dpi) {
+    dpi_ = dpi;
+    const auto fontFor = [this](const design::Font& f) {
+        const std::wstring family = Widen(f.family);
+        LOGFONTW font = {};
+        font.lfHeight = -Scaled(f.pixels);  // character height, without internal leading
+        font.lfWeight = f.bold ? FW_BOLD : FW_NORMAL;
+        font.lfCharSet = DEFAULT_CHARSET;
+        font.lfQuality = CLEARTYPE_QUALITY;
+        lstrcpynW(font.lfFaceName, InstalledFamily(family.c_str()), LF_FACESIZE);
+        return CreateFontIndirectW(&font);
+    };
+    if (windowFont_) DeleteObject(windowFont_);
+    windowFont_ = fontFor(window_.font);
+    for (const auto& [control, c] : designs_) {
+        HFONT& font = fonts_[c];
+        if (font) DeleteObject(font);
+        font = fontFor(c->font);
+        SendMessageW(control, WM_SETFONT, WPARAM(font), FALSE);
+        SIZE size = {Scaled(c->width), Scaled(c->height)};
+        if (c->kind == design::Kind::Label) size = TextSize(control, font);
+        SetWindowPos(control, nullptr, Scaled(c->x), Scaled(c->y), size.cx, size.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT frame = {0, 0, Scaled(window_.width), Scaled(window_.height)};
+    AdjustWindowRectExForDpi(&frame, DWORD(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                             DWORD(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), dpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void TForm::PaintPictures(HDC dc) {
+    HDC memory = CreateCompatibleDC(dc);
+    SetStretchBltMode(dc, HALFTONE);
+    for (const design::Control& c : controls_) {
+        if (c.kind != design::Kind::Picture) continue;
+        HBITMAP picture = Picture(c.picture);
+        const SIZE size = PictureSize(picture);
+        HGDIOBJ old = SelectObject(memory, picture);
+        // Unscaled at the control's top-left corner, clipped to the control.
+        const int width = std::min<int>(size.cx, c.width);
+        const int height = std::min<int>(size.cy, c.height);
+        const int left = std::max(0, -c.x);  // a picture may start left of the client area
+        StretchBlt(dc, Scaled(c.x + left), Scaled(c.y), Scaled(width - left), Scaled(height),
+                   memory, left, 0, width - left, height, SRCCOPY);
+        SelectObject(memory, old);
+    }
+    DeleteDC(memory);
+}
+
+LRESULT TForm::DrawButton(NMCUSTOMDRAW& draw) {
+    if (draw.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
+    const design::Control* c = DesignOf(draw.hdr.hwndFrom);
+    if (!c || !c->colour.set) return CDRF_DODEFAULT;
+    // A themed push button draws its caption in the theme's colour; the design's is drawn here
+    // over the button's own background and frame.
+    const bool pressed = draw.uItemState & CDIS_SELECTED;
+    const bool focused = draw.uItemState & CDIS_FOCUS;
+    const bool hot = draw.uItemState & CDIS_HOT;
+    if (HTHEME theme = OpenThemeData(draw.hdr.hwndFrom, L"BUTTON")) {
+        const int state = pressed   ? PBS_PRESSED
+                          : hot     ? PBS_HOT
+                          : focused ? PBS_DEFAULTED
+                                    : PBS_NORMAL;
+        DrawThemeBackground(theme, draw.hdc, BP_PUSHBUTTON, state, &draw.rc, nullptr);
+        CloseThemeData(theme);
+    } else {
+        RECT frame = draw.rc;
+        DrawFrameControl(draw.hdc, &frame, DFC_BUTTON,
+                         DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    }
+    RECT text = draw.rc;
+    if (pressed) OffsetRect(&text, 1, 1);
+    const std::u16string caption = TextOf(draw.hdr.hwndFrom);
+    SetBkMode(draw.hdc, TRANSPARENT);
+    SetTextColor(draw.hdc, ColourRef(c->colour));
+    DrawTextW(draw.hdc, reinterpret_cast<const wchar_t*>(caption.c_str()), int(caption.size()),
+              &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (focused && !(SendMessageW(draw.hdr.hwndFrom, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+        RECT focus = draw.rc;
+        InflateRect(&focus, -Scaled(3), -Scaled(3));
+        DrawFocusRect(draw.hdc, &focus);
+    }
+    return CDRF_SKIPDEFAULT;
+}
+
+LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            FillRect(HDC(wParam), &client, background_);
+            return 1;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(hwnd_, &paint);
+            Application->Guard([&] { PaintPictures(dc); });
+            EndPaint(hwnd_, &paint);
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT: {
+            HDC dc = HDC(wParam);
+            const design::Control* c = DesignOf(HWND(lParam));
+            const bool field = message == WM_CTLCOLOREDIT;
+            SetTextColor(dc,
+                         c && c->colour.set ? ColourRef(c->colour) : GetSysColor(COLOR_WINDOWTEXT));
+            if (field) {
+                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+                return LRESULT(GetSysColorBrush(COLOR_WINDOW));
+            }
+            SetBkColor(dc, window_.background.set ? ColourRef(window_.background)
+                                                  : GetSysColor(COLOR_BTNFACE));
+            return LRESULT(background_);
+        }
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->code == NM_CUSTOMDRAW && DesignOf(header->hwndFrom) &&
+                DesignOf(header->hwndFrom)->kind == design::Kind::Button)
+                return DrawButton(*reinterpret_cast<NMCUSTOMDRAW*>(lParam));
+            break;
+        }
+        case WM_DPICHANGED: {
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            Layout(HIWORD(wParam));
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(form));
+    }
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        form->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    // No exception leaves a window procedure: a failure is reported and the message counts as
+    // handled.
+    LRESULT result = 0;
+    Application->Guard([&] { result = form->HandleMessage(message, wParam, lParam); });
+    return result;
+}

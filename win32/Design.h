@@ -1,0 +1,68 @@
+// A window built from its design tables (generated from the .ui files by tools/design_table):
+// the controls at their design places scaled to the window's DPI, their fonts and colours,
+// the pictures, and the tab order. The windows derive from TForm and add their events.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "design_data.h"
+
+class TForm {
+  public:
+    TForm(const design::Window& window, std::span<const design::Control> controls,
+          const char* const* tabOrder, const design::Connection* connections);
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    // The control of this name, or null.
+    HWND Control(std::string_view name) const;
+    // The design name of a control of this window, or "".
+    std::string_view NameOf(HWND control) const;
+    // The control a signal of another is bound to in the design ("" when there is none).
+    std::string_view Receiver(std::string_view sender, std::string_view signal) const;
+    // The slot a signal of a control is bound to in the design.
+    std::string_view Slot(std::string_view sender, std::string_view signal) const;
+
+  protected:
+    // Creates the window with its client area at the design size and its controls, owned by
+    // owner (null for none). Not shown.
+    void Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND owner);
+    // The window procedure's work; TForm handles colours, painting, DPI changes and closing.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    int Scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Places the controls and makes the fonts for a DPI.
+    void Layout(UINT dpi);
+    void PaintPictures(HDC dc);
+    LRESULT DrawButton(NMCUSTOMDRAW& draw);
+    const design::Control* DesignOf(HWND control) const;
+
+    const design::Window& window_;
+    std::span<const design::Control> controls_;
+    const char* const* tabOrder_;
+    const design::Connection* connections_;
+    HWND hwnd_ = nullptr;
+    UINT dpi_ = 96;
+    std::map<std::string_view, HWND> handles_;
+    std::map<HWND, const design::Control*> designs_;
+    std::map<const design::Control*, HFONT> fonts_;
+    HFONT windowFont_ = nullptr;
+    HBRUSH background_ = nullptr;
+};
+
+// UTF-8 (the design tables) to UTF-16.
+std::wstring Widen(std::string_view text);
+// The text of a window or control.
+std::u16string TextOf(HWND control);
