@@ -24,14 +24,6 @@ std::wstring MessageOf(std::exception_ptr failure) {
     }
 }
 
-// The height DrawText gives a text wrapped at a width, as a message box wraps it.
-int TextHeight(HDC dc, std::wstring_view text, int width) {
-    RECT r = {0, 0, width, 0};
-    DrawTextW(dc, text.data(), int(text.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
-    return r.bottom;
-}
-
 }  // namespace
 
 TApplication::TApplication() {
@@ -73,26 +65,60 @@ int TApplication::Run() {
 }
 
 std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, const RECT& workArea) {
-    // Measured narrower and held lower than any message box lays a text out, so that the box,
-    // its button included, stays on the screen.
-    const int width = (workArea.right - workArea.left) / 2;
-    const int room = (workArea.bottom - workArea.top) / 2;
+    // A message box wraps only at spaces and lays its text out at a width of its own choice, so
+    // the text is measured against the worst: a word must fit in a third of the screen's width,
+    // and the whole, wrapped at the width of 25 average characters, in half its height.
     HGDIOBJ old = SelectObject(dc, font);
-    const auto fits = [&](std::wstring_view text) { return TextHeight(dc, text, width) <= room; };
-    std::wstring shown = message;
-    if (!fits(shown)) {
-        // The longest start that fits together with the last 60 characters.
-        const size_t tail = std::min<size_t>(60, message.size());
-        const std::wstring end = L"\u2026" + message.substr(message.size() - tail);
-        size_t low = 0, high = message.size() - tail;
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    const int widest = (workArea.right - workArea.left) / 3;
+    const int narrow = 25 * metrics.tmAveCharWidth;
+    const int room = (workArea.bottom - workArea.top) / 2;
+    const auto width = [&](std::wstring_view text) {
+        RECT r = {0, 0, 0, 0};
+        DrawTextW(dc, text.data(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        return r.right;
+    };
+    const auto height = [&](std::wstring_view text) {
+        RECT r = {0, 0, narrow, 0};
+        DrawTextW(dc, text.data(), int(text.size()), &r,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        return r.bottom;
+    };
+    // The longest start of text that, followed by end, still fits.
+    // A start longer than a screenful of the narrowest characters cannot fit, so is not tried.
+    const size_t most = size_t(widest + (room / std::max<LONG>(1, metrics.tmHeight) + 1) * narrow);
+    const auto shortened = [most](std::wstring_view text, std::wstring_view end, auto fits) {
+        size_t low = 0, high = std::min(text.size(), most);
         while (low < high) {
             const size_t middle = (low + high + 1) / 2;
-            if (fits(message.substr(0, middle) + end))
+            if (fits(std::wstring(text.substr(0, middle)) + L"\u2026" + std::wstring(end)))
                 low = middle;
             else
                 high = middle - 1;
         }
-        shown = message.substr(0, low) + end;
+        return std::wstring(text.substr(0, low)) + L"\u2026" + std::wstring(end);
+    };
+
+    std::wstring shown;
+    for (size_t start = 0; start < message.size();) {
+        const size_t space = std::min(message.find(L' ', start), message.size());
+        const std::wstring_view word(message.data() + start, space - start);
+        if (width(word) <= widest) {
+            shown += word;
+        } else {
+            const std::wstring_view end =
+                word.substr(word.size() - std::min<size_t>(word.size(), 20));
+            shown += shortened(word.substr(0, word.size() - end.size()), end,
+                               [&](const std::wstring& w) { return width(w) <= widest; });
+        }
+        if (space < message.size()) shown += L' ';
+        start = space + 1;
+    }
+    if (height(shown) > room) {
+        const std::wstring end = shown.substr(shown.size() - std::min<size_t>(shown.size(), 60));
+        shown = shortened(std::wstring_view(shown).substr(0, shown.size() - end.size()), end,
+                          [&](const std::wstring& s) { return height(s) <= room; });
     }
     SelectObject(dc, old);
     return shown;

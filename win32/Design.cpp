@@ -29,9 +29,6 @@ SIZE TextSize(HWND label, HFONT font) {
     return {r.right, r.bottom};
 }
 
-// Control identifiers start above the dialog manager's own (IDOK, IDCANCEL, ...).
-constexpr int kFirstId = 100;
-
 }  // namespace
 
 std::wstring Widen(std::string_view text) {
@@ -109,7 +106,7 @@ void TForm::Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND ow
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, LPARAM(WindowIcon()));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, LPARAM(WindowIcon()));
 
-    int id = kFirstId;
+    int id = kFirstControlId;
     for (const design::Control& c : controls_) {
         HWND control = nullptr;
         const std::wstring text = Widen(c.text);

@@ -14,6 +14,10 @@
 
 #include "design_data.h"
 
+// The identifier of a window's control: its place in the design's list, above the identifiers
+// the dialog manager uses itself (IDOK, IDCANCEL, ...).
+constexpr int kFirstControlId = 100;
+
 class TForm {
   public:
     TForm(const design::Window& window, std::span<const design::Control> controls,

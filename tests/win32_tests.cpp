@@ -1,0 +1,528 @@
+// The Windows front end, driven from outside as a user would: the real Project31.exe is started
+// and its windows are typed into, clicked and read through window messages. Only the handling
+// of a regional-settings change runs the windows inside this process (see there why).
+//   win32_tests <path of Project31.exe>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Application.h"
+#include "Unit38.h"
+#include "Unit38_design.h"
+#include "Unit40_design.h"
+#include "window_rules.h"
+
+namespace {
+
+std::wstring gProgram;
+
+using namespace std::chrono_literals;
+
+// Polls until the condition holds or ten seconds have passed.
+bool WaitUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::wstring Text(HWND window) {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), LPARAM(text.data()), SMTO_ABORTIFHUNG,
+                        5000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::wstring Wide(std::u16string_view text) {
+    return {text.begin(), text.end()};
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+RECT ClientRectOf(HWND control, HWND parent) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The design's index of a control of the main window.
+int IndexOf(std::string_view name) {
+    int index = 0;
+    for (const design::Control& c : design::TForm38::kControls) {
+        if (c.name == name) return index;
+        ++index;
+    }
+    ADD_FAILURE() << "no control " << name;
+    return -1;
+}
+
+// How many clearly red pixels a window shows on the screen: the stop icon is a red disc (the
+// icons of the other kinds of box are yellow or blue).
+int RedPixels(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    int red = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = GetPixel(memory, x, y);
+            red += GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) < 100;
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return red;
+}
+
+// What an error box shows.
+struct ErrorBox {
+    HWND window = nullptr;
+    std::wstring title, message;
+    std::vector<std::wstring> buttons;
+    HWND ok = nullptr;
+    bool stopIcon = false;
+};
+
+// The running program and its windows.
+class Program {
+  public:
+    Program() {
+        std::wstring command = L"\"" + gProgram + L"\"";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        EXPECT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &process_));
+        EXPECT_TRUE(WaitUntil([&] { return (main_ = Find(L"Halvex.TForm38")) != nullptr; }));
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(main_) != 0; }));
+    }
+
+    ~Program() {
+        if (HWND box = Box().window) PostMessageW(box, WM_COMMAND, IDOK, 0);
+        PostMessageW(main_, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
+            TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+
+    HWND Main() const { return main_; }
+    HWND Control(std::string_view name) const {
+        return GetDlgItem(main_, kFirstControlId + IndexOf(name));
+    }
+    DWORD ExitCode() const {
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+    HANDLE Process() const { return process_.hProcess; }
+
+    // The program's visible top-level windows of a class.
+    std::vector<HWND> Windows(const wchar_t* className) const {
+        struct Search {
+            DWORD process;
+            const wchar_t* className;
+            std::vector<HWND> found;
+        } search = {process_.dwProcessId, className, {}};
+        EnumWindows(
+            [](HWND window, LPARAM p) -> BOOL {
+                auto& s = *reinterpret_cast<Search*>(p);
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                if (process == s.process && ClassOf(window) == s.className)
+                    s.found.push_back(window);
+                return TRUE;
+            },
+            LPARAM(&search));
+        return search.found;
+    }
+    HWND Find(const wchar_t* className) const {
+        const std::vector<HWND> found = Windows(className);
+        return found.empty() ? nullptr : found.front();
+    }
+
+    void Type(std::string_view field, const std::wstring& text) const {
+        SendMessageW(Control(field), WM_SETTEXT, 0, LPARAM(text.c_str()));
+    }
+    std::wstring TextOf(std::string_view field) const { return Text(Control(field)); }
+    void Click(std::string_view button) const { PostMessageW(Control(button), BM_CLICK, 0, 0); }
+    // A key as the focused control gets it, through the program's message loop.
+    void Key(HWND control, WPARAM key) const {
+        PostMessageW(control, WM_KEYDOWN, key, 1);
+        PostMessageW(control, WM_KEYUP, key, 0xC0000001);
+    }
+    HWND Focus() const {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(process_.dwThreadId, &info);
+        return info.hwndFocus;
+    }
+    // Puts the focus on a control the way a click does.
+    void FocusOn(std::string_view name) const {
+        HWND control = Control(name);
+        PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        EXPECT_TRUE(WaitUntil([&] { return Focus() == control; })) << name;
+    }
+
+    ErrorBox Box() const {
+        ErrorBox box;
+        for (HWND window : Windows(L"#32770")) {
+            if (IsWindowVisible(window)) box.window = window;
+        }
+        if (!box.window) return box;
+        box.title = Text(box.window);
+        box.message = Text(GetDlgItem(box.window, 0xFFFF));
+        EnumChildWindows(
+            box.window,
+            [](HWND child, LPARAM p) -> BOOL {
+                auto& box = *reinterpret_cast<ErrorBox*>(p);
+                const LONG style = GetWindowLongW(child, GWL_STYLE);
+                if (ClassOf(child) == L"Button" && IsWindowVisible(child)) {
+                    box.buttons.push_back(Text(child));
+                    box.ok = child;
+                }
+                if (ClassOf(child) == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
+                    box.stopIcon = SendMessageW(child, STM_GETICON, 0, 0) && RedPixels(child) > 100;
+                }
+                return TRUE;
+            },
+            LPARAM(&box));
+        return box;
+    }
+    ErrorBox WaitForBox() const {
+        ErrorBox box;
+        // Painted: its icon shows.
+        EXPECT_TRUE(WaitUntil([&] { return (box = Box()).window && box.stopIcon; }));
+        return box;
+    }
+    void CloseBox(const ErrorBox& box) const {
+        PostMessageW(box.ok, BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box.window); }));
+    }
+
+  private:
+    PROCESS_INFORMATION process_ = {};
+    HWND main_ = nullptr;
+};
+
+// The user's decimal symbol in the registry, where the regional settings keep it.
+void SetDecimalSymbol(const wchar_t* symbol) {
+    HKEY key;
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\International", 0, KEY_SET_VALUE, &key),
+        ERROR_SUCCESS);
+    RegSetValueExW(key, L"sDecimal", 0, REG_SZ, reinterpret_cast<const BYTE*>(symbol),
+                   DWORD((wcslen(symbol) + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+TEST(Project31, WindowIsBuiltAsDesigned) {
+    Program program;
+    HWND main = program.Main();
+    EXPECT_EQ(Text(main), L"Halvex - No indicators!");
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, design::TForm38::kWindow.width);
+    EXPECT_EQ(client.bottom, design::TForm38::kWindow.height);
+    EXPECT_TRUE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_FALSE(GetWindowLongW(main, GWL_STYLE) & WS_THICKFRAME);  // no resizing by dragging
+    EXPECT_TRUE(GetWindowLongW(main, GWL_STYLE) & WS_MAXIMIZEBOX);
+
+    std::vector<RECT> placed;
+    for (const design::Control& c : design::TForm38::kControls) {
+        if (c.kind == design::Kind::Picture) continue;
+        SCOPED_TRACE(c.name);
+        HWND control = program.Control(c.name);
+        ASSERT_TRUE(control);
+        const RECT r = ClientRectOf(control, main);
+        EXPECT_EQ(r.left, c.x);
+        EXPECT_EQ(r.top, c.y);
+        if (c.kind == design::Kind::Label) {
+            // A label is sized to its caption in the system's font; the design's size is Qt's.
+            EXPECT_NEAR(r.right - r.left, c.width, c.width / 10);
+            EXPECT_NEAR(r.bottom - r.top, c.height, 6);
+        } else {
+            EXPECT_EQ(r.right - r.left, c.width);
+            EXPECT_EQ(r.bottom - r.top, c.height);
+        }
+        if (c.kind != design::Kind::Field) {
+            EXPECT_EQ(Text(control), Widen(c.text));
+        }
+        placed.push_back(r);
+    }
+    // Nothing overlaps, pictures included.
+    for (const design::Control& c : design::TForm38::kControls) {
+        if (c.kind == design::Kind::Picture)
+            placed.push_back({c.x, c.y, c.x + c.width, c.y + c.height});
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            RECT both;
+            EXPECT_FALSE(IntersectRect(&both, &placed[i], &placed[j])) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(Text(program.Control("Label10")), L"Open Price + (Pips * 2)  =  Sell SL");
+}
+
+TEST(Project31, EveryButtonWritesItsLevelIntoItsResultFieldOnly) {
+    Program program;
+    const std::pair<std::u16string, std::u16string> inputs[] = {
+        {u"1.4700", u"0.0014"}, {u"1.4728", u"0.0147"}, {u"1.4707", u"0.0014"},
+        {u"1.4700", u"0.0014"}, {u"1.4672", u"0.0147"}, {u"1.4707", u"0.0014"},
+        {u"1.47", u""}};
+    int row = 0;
+    for (const halvex::Calculation& c : halvex::kCalculations) {
+        SCOPED_TRACE(std::string(c.button));
+        const auto& [first, second] = inputs[row++];
+        program.Click("Button7");
+        ASSERT_TRUE(WaitUntil([&] { return program.TextOf("Edit4").empty(); }));
+        program.Type(c.first, Wide(first));
+        if (!c.second.empty()) program.Type(c.second, Wide(second));
+        const halvex::TFormatSettings dot;
+        const std::u16string expected = halvex::Calculate(
+            c, [&](std::string_view field) { return field == c.first ? first : second; }, dot);
+        program.Click(c.button);
+        EXPECT_TRUE(WaitUntil([&] { return program.TextOf(c.result) == Wide(expected); }))
+            << "shows "
+            << halvex::ToUtf8(std::u16string(program.TextOf(c.result).begin(),
+                                             program.TextOf(c.result).end()));
+        for (std::string_view field : halvex::kClearedFields) {
+            if (field == c.first || field == c.second || field == c.result) continue;
+            EXPECT_EQ(program.TextOf(field), L"") << field;
+        }
+    }
+    // The worked example of the buy stop, digit for digit.
+    program.Type("Edit4", L"1.4700");
+    program.Type("Edit5", L"0.0014");
+    program.Click("Button1");
+    EXPECT_TRUE(WaitUntil([&] { return program.TextOf("Edit6") == L"1.4728000164032"; }));
+}
+
+TEST(Project31, EnterRunsTheRowOfTheFocusedFieldOrTheFocusedButton) {
+    Program program;
+    const halvex::TFormatSettings dot;
+    const std::wstring sellStop = Wide(halvex::SellStop(u"1.4700", u"0.0014", dot));
+    const std::wstring pips = Wide(halvex::PriceToPips(u"1.47", dot));
+    program.Type("Edit13", L"1.4700");
+    program.Type("Edit14", L"0.0014");
+    for (const char* field : {"Edit13", "Edit14", "Edit15"}) {
+        SCOPED_TRACE(field);
+        program.Type("Edit15", L"");
+        program.FocusOn(field);
+        program.Key(program.Control(field), VK_RETURN);
+        EXPECT_TRUE(WaitUntil([&] { return program.TextOf("Edit15") == sellStop; }));
+    }
+    // Tab moves through the fields and buttons in design order, around to the start.
+    program.FocusOn("Edit1");
+    for (int k = 1; design::TForm38::kTabOrder[k - 1]; ++k) {
+        const char* next = design::TForm38::kTabOrder[k] ? design::TForm38::kTabOrder[k]
+                                                         : design::TForm38::kTabOrder[0];
+        program.Key(program.Focus(), VK_TAB);
+        EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.Control(next); })) << next;
+    }
+    // Enter on a focused button presses it.
+    program.Type("Edit1", L"1.47");
+    program.FocusOn("Edit1");
+    program.Key(program.Focus(), VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return program.Focus() == program.Control("Edit2"); }));
+    program.Key(program.Focus(), VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return program.TextOf("Edit2") == pips; }));
+}
+
+TEST(Project31, FailuresShowOneStopBoxAndLeaveTheFieldsAsTheyWere) {
+    Program program;
+    struct Case {
+        const wchar_t *first, *second, *message;
+    };
+    const Case cases[] = {
+        {L"", L"", L"'' ist kein gültiger Gleitkommawert."},
+        {L"1.47", L"abc", L"'abc' ist kein gültiger Gleitkommawert."},
+        {L"1,4700", L"0.0014", L"'1,4700' ist kein gültiger Gleitkommawert."},
+        {L"3e38", L"3e38", L"Gleitkommaüberlauf."},
+        {L"1e39", L"1", L"Gleitkommaüberlauf."},
+        {L"<b>&x</b>", L"1", L"'<b>&x</b>' ist kein gültiger Gleitkommawert."},
+    };
+    program.Click("Button8");  // the example window is disabled with the main one
+    HWND example = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (example = program.Find(L"Halvex.TForm40")) != nullptr; }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(halvex::ToUtf8(std::u16string(c.message, c.message + wcslen(c.message))));
+        program.Type("Edit4", c.first);
+        program.Type("Edit5", c.second);
+        program.Type("Edit6", L"earlier result");
+        program.Click("Button1");
+        const ErrorBox box = program.WaitForBox();
+        EXPECT_EQ(box.title, L"Project31");
+        EXPECT_EQ(box.message, c.message);
+        EXPECT_EQ(box.buttons, std::vector<std::wstring>{L"OK"});
+        EXPECT_TRUE(box.stopIcon);
+        EXPECT_FALSE(IsWindowEnabled(program.Main()));
+        EXPECT_FALSE(IsWindowEnabled(example));
+        program.CloseBox(box);
+        EXPECT_TRUE(IsWindowEnabled(program.Main()));
+        EXPECT_TRUE(IsWindowEnabled(example));
+        EXPECT_EQ(program.TextOf("Edit6"), L"earlier result");
+        EXPECT_EQ(program.TextOf("Edit4"), c.first);
+    }
+    EXPECT_EQ(program.ExitCode(), STILL_ACTIVE);
+}
+
+TEST(Project31, AVeryLongMessageKeepsItsEndsAndItsButtonOnTheScreen) {
+    Program program;
+    for (const std::wstring& pasted : {std::wstring(100000, L'7'), [] {
+                                           std::wstring words;
+                                           while (words.size() < 100000) words += L"1.47 abc ";
+                                           return words;
+                                       }()}) {
+        program.Type("Edit9", L"");
+        program.Type("Edit7", pasted);
+        program.Type("Edit8", L"1");
+        program.Click("Button2");
+        const ErrorBox box = program.WaitForBox();
+        EXPECT_EQ(box.message.substr(0, 21), L"'" + pasted.substr(0, 20));
+        EXPECT_TRUE(box.message.ends_with(pasted.substr(pasted.size() - 10) +
+                                          L"' ist kein gültiger Gleitkommawert."));
+        EXPECT_NE(box.message.find(L"\u2026"), std::wstring::npos);
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(box.window, MONITOR_DEFAULTTONEAREST), &monitor);
+        RECT ok, both;
+        GetWindowRect(box.ok, &ok);
+        EXPECT_TRUE(IntersectRect(&both, &ok, &monitor.rcWork) && EqualRect(&both, &ok))
+            << ok.left << "," << ok.top << " " << ok.right << "," << ok.bottom << " in "
+            << monitor.rcWork.right << "x" << monitor.rcWork.bottom << " message "
+            << box.message.size();
+        program.CloseBox(box);
+        EXPECT_EQ(program.TextOf("Edit7").size(), pasted.size());  // no length limit
+    }
+}
+
+TEST(Project31, ClearEmptiesEveryField) {
+    Program program;
+    for (std::string_view field : halvex::kClearedFields) program.Type(field, L"1.5");
+    program.Click("Button8");
+    HWND example = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (example = program.Find(L"Halvex.TForm40")) != nullptr; }));
+    program.Click("Button7");
+    EXPECT_TRUE(WaitUntil([&] {
+        for (std::string_view field : halvex::kClearedFields) {
+            if (!program.TextOf(field).empty()) return false;
+        }
+        return true;
+    }));
+    EXPECT_TRUE(IsWindowVisible(example));  // the example window is not the main window's field
+}
+
+TEST(Project31, ExampleWindowIsMadeOnceAndComesBackWhereItWasLeft) {
+    Program program;
+    for (int k = 0; k < 3; ++k) program.Click("Button8");
+    HWND example = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (example = program.Find(L"Halvex.TForm40")) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(example) != 0; }));
+    Sleep(300);
+    EXPECT_EQ(program.Windows(L"Halvex.TForm40").size(), 1u);
+    EXPECT_EQ(GetWindow(example, GW_OWNER), program.Main());
+    EXPECT_EQ(Text(example), L"Form40");
+    RECT client;
+    GetClientRect(example, &client);
+    EXPECT_EQ(client.right, design::TForm40::kWindow.width);
+    EXPECT_EQ(client.bottom, design::TForm40::kWindow.height);
+
+    SetWindowPos(example, nullptr, 120, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT moved;
+    ASSERT_TRUE(WaitUntil([&] {
+        GetWindowRect(example, &moved);
+        return moved.left == 120 && moved.top == 40;
+    }));
+    PostMessageW(example, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(example); }));
+    EXPECT_TRUE(IsWindow(example));  // hidden, not destroyed
+    EXPECT_EQ(program.ExitCode(), STILL_ACTIVE);
+    program.Click("Button8");
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(example) != 0; }));
+    RECT again;
+    GetWindowRect(example, &again);
+    EXPECT_TRUE(EqualRect(&again, &moved));
+    EXPECT_EQ(program.Windows(L"Halvex.TForm40").size(), 1u);
+
+    // Closing the main window ends the program, the example window open or not.
+    PostMessageW(program.Main(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(program.Process(), 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(program.ExitCode(), 0u);
+}
+
+TEST(Project31, DecimalSeparatorComesFromTheRegionalSettingsAtStart) {
+    SetDecimalSymbol(L",");
+    {
+        Program program;
+        program.Type("Edit4", L"1,4700");
+        program.Type("Edit5", L"0,0014");
+        program.Click("Button1");
+        EXPECT_TRUE(WaitUntil([&] { return program.TextOf("Edit6") == L"1,4728000164032"; }));
+    }
+    SetDecimalSymbol(L".");
+}
+
+// Wine keeps a process's regional settings from their first use on, so a change made by
+// another process never reaches a running program there, broadcast or not. The settings are
+// therefore changed inside this process (as the regional settings dialog does inside its own,
+// with SetLocaleInfo) and the main window is sent the broadcast's message.
+TEST(Project31, DecimalSeparatorFollowsTheSettingsChangeMessage) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));  // pictures
+    TApplication application;
+    TForm38 form;
+    const auto buy = [&](const wchar_t* price, const wchar_t* pips) {
+        SetWindowTextW(form.Control("Edit4"), price);
+        SetWindowTextW(form.Control("Edit5"), pips);
+        SetWindowTextW(form.Control("Edit6"), L"");
+        SendMessageW(form.Control("Button1"), BM_CLICK, 0, 0);
+        return Text(form.Control("Edit6"));
+    };
+    EXPECT_EQ(buy(L"1.4700", L"0.0014"), L"1.4728000164032");
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L","));
+    SendMessageW(form.Handle(), WM_SETTINGCHANGE, 0, LPARAM(L"Environment"));
+    EXPECT_EQ(halvex::FormatSettings.DecimalSeparator, u'.');  // another area: not taken
+    SendMessageW(form.Handle(), WM_SETTINGCHANGE, 0, LPARAM(L"intl"));
+    EXPECT_EQ(buy(L"1,4700", L"0,0014"), L"1,4728000164032");
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"."));
+    SendMessageW(form.Handle(), WM_SETTINGCHANGE, 0, LPARAM(L"intl"));
+    EXPECT_EQ(buy(L"1.4700", L"0.0014"), L"1.4728000164032");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: win32_tests <path of Project31.exe>\n");
+        return 2;
+    }
+    // A path of the build machine reaches Wine as a path on its drive Z:.
+    for (const char* c = argv[1]; *c; ++c) gProgram += *c == '/' ? L'\\' : wchar_t(*c);
+    if (argv[1][0] == '/') gProgram = L"Z:" + gProgram;
+    return RUN_ALL_TESTS();
+}
