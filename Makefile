@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-cross sanitize fuzz bench package screenshot pictures format clean
+.PHONY: all deps configure build run test test-cross windows test-windows sanitize fuzz bench package screenshot pictures format clean
 
 all: build
 
@@ -37,6 +37,23 @@ test-cross: build
 	tools/same-digits $(BUILD)/tests/same_digits build-arm64/tests/same_digits \
 	  build-windows/tests/same_digits.exe
 
+# Halvex for Windows: Project31.exe, a Win32 front end built with MinGW-w64 from the same
+# window designs and core, and the zip to download, in build-win32.
+WIN32 = -DHALVEX_UI=OFF -DHALVEX_WIN32=ON -DHALVEX_WERROR=$(WERROR) \
+  -DHALVEX_DESIGN_TABLE=$(abspath $(BUILD))/tools/design_table \
+  -DCMAKE_TOOLCHAIN_FILE=tools/toolchains/x86_64-w64-mingw32.cmake
+windows: configure
+	@tools/install-deps windows
+	cmake --build $(BUILD) -j$(JOBS) --target design_table
+	cmake -S . -B build-win32 $(WIN32)
+	cmake --build build-win32 -j$(JOBS) --target Project31 windows_zip
+	@echo "build-win32/win32/Project31.exe build-win32/halvex-1.0.0.0-windows-x64.zip"
+
+# Drives Project31.exe under Wine on a display (a private Xvfb with openbox when there is none).
+test-windows: windows
+	cmake --build build-win32 -j$(JOBS) --target win32_tests
+	ctest --test-dir build-win32 -L windows --output-on-failure
+
 # The core's tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	cmake -S . -B build-sanitize -DHALVEX_UI=OFF -DHALVEX_SANITIZE=ON -DHALVEX_WERROR=$(WERROR)
@@ -68,18 +85,22 @@ package: build
 	cd $(BUILD) && cpack
 	tools/check-package $(BUILD)/halvex_1.0.0.0_amd64.deb
 
-# A PNG of the main window with the worked examples typed in, for the README and the metainfo.
-screenshot: build
-	tools/screenshot $(BUILD)/ui/Project31 packaging/screenshot.png ' \
-	  fill() { xdotool mousemove --window $$id $$1 $$2 click 1 type "$$3"; }; \
-	  click() { xdotool mousemove --window $$id $$1 $$2 click 1; }; \
-	  fill 50 225 1.4700; fill 140 225 0.0014; click 344 222; \
-	  fill 50 293 1.4728; fill 160 293 0.0147; click 344 294; \
-	  fill 50 373 1.4707; fill 160 373 0.0014; click 344 374; \
-	  fill 510 221 1.4700; fill 600 221 0.0014; click 444 222; \
-	  fill 520 293 1.4672; fill 620 293 0.0147; click 444 294; \
-	  fill 520 373 1.4707; fill 620 373 0.0014; click 444 374; \
-	  fill 290 445 1.47; click 392 445'
+# PNGs of the main window with the worked examples typed in, for the README and the metainfo:
+# the Linux window, and the Windows one under Wine.
+WORKED_EXAMPLES = ' \
+  fill() { xdotool mousemove --window $$id $$1 $$2 click 1 type "$$3"; }; \
+  click() { xdotool mousemove --window $$id $$1 $$2 click 1; }; \
+  fill 50 225 1.4700; fill 140 225 0.0014; click 344 222; \
+  fill 50 293 1.4728; fill 160 293 0.0147; click 344 294; \
+  fill 50 373 1.4707; fill 160 373 0.0014; click 344 374; \
+  fill 510 221 1.4700; fill 600 221 0.0014; click 444 222; \
+  fill 520 293 1.4672; fill 620 293 0.0147; click 444 294; \
+  fill 520 373 1.4707; fill 620 373 0.0014; click 444 374; \
+  fill 290 445 1.47; click 392 445'
+screenshot: build windows
+	tools/screenshot $(BUILD)/ui/Project31 packaging/screenshot.png $(WORKED_EXAMPLES)
+	tools/screenshot "tools/wine-run build-win32/win32/Project31.exe" \
+	  packaging/screenshot-windows.png $(WORKED_EXAMPLES)
 
 # Redraws the pictures and icons in assets/ (they are committed).
 pictures: configure
@@ -90,4 +111,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench build-arm64 build-windows
+	rm -rf build build-sanitize build-fuzz build-bench build-arm64 build-windows build-win32
