@@ -51,6 +51,29 @@ FieldText Calculate(const Calculation& calculation, TextOf&& textOf,
     return calculation.level(first, second, settings);
 }
 
+// A result as a field too narrow for it shows it: its beginning, an ellipsis and its exponent
+// when it has one ("9.99…E-5"), so that a cut result never passes for a whole one. Takes the
+// longest beginning for which fits(shown text) holds, at least one character.
+template <class Fits>
+std::u16string ShortenedResult(std::u16string_view text, Fits&& fits) {
+    if (fits(text)) return std::u16string(text);
+    const size_t e = text.rfind(u'E');
+    const std::u16string_view exponent = e != 0 && e != text.npos ? text.substr(e) : u"";
+    const std::u16string_view digits = text.substr(0, text.size() - exponent.size());
+    const auto cut = [&](size_t head) {
+        return std::u16string(digits.substr(0, head)) + u'\u2026' + std::u16string(exponent);
+    };
+    size_t low = 1, high = digits.size();  // fits(cut(low)) or low == 1
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        if (fits(cut(middle)))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return cut(low);
+}
+
 // The fields Clear empties, in the order it empties them.
 inline constexpr std::string_view kClearedFields[] = {
     "Edit1",  "Edit2",  "Edit4",  "Edit5",  "Edit6",  "Edit7",  "Edit8",

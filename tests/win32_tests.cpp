@@ -269,7 +269,7 @@ TEST(Project31, WindowIsBuiltAsDesigned) {
             EXPECT_EQ(r.right - r.left, c.width);
             EXPECT_EQ(r.bottom - r.top, c.height);
         }
-        if (c.kind != design::Kind::Field) {
+        if (c.kind == design::Kind::Label || c.kind == design::Kind::Button) {
             EXPECT_EQ(Text(control), Widen(c.text));
         }
         placed.push_back(r);
@@ -511,6 +511,148 @@ TEST(Project31, DecimalSeparatorFollowsTheSettingsChangeMessage) {
     ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"."));
     SendMessageW(form.Handle(), WM_SETTINGCHANGE, 0, LPARAM(L"intl"));
     EXPECT_EQ(buy(L"1.4700", L"0.0014"), L"1.4728000164032");
+}
+
+// A window's client area as the screen shows it.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const { return pixels[size_t(y * width + x)]; }
+    bool operator==(const Picture&) const = default;
+};
+Picture Shown(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    Picture picture{r.right, r.bottom, {}};
+    HDC dc = GetDC(window);
+    for (int y = 0; y < r.bottom; ++y) {
+        for (int x = 0; x < r.right; ++x) picture.pixels.push_back(GetPixel(dc, x, y));
+    }
+    ReleaseDC(window, dc);
+    return picture;
+}
+
+// The columns of a picture that hold ink (anything but the background), as the piece of the
+// picture from the first to the last of them.
+Picture Ink(const Picture& p) {
+    const COLORREF background = GetSysColor(COLOR_WINDOW);
+    int first = p.width, last = -1;
+    for (int x = 0; x < p.width; ++x) {
+        for (int y = 0; y < p.height; ++y) {
+            if (p.At(x, y) == background) continue;
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    Picture ink{std::max(0, last - first + 1), p.height, {}};
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = first; x <= last; ++x) ink.pixels.push_back(p.At(x, y));
+    }
+    return ink;
+}
+
+// Where a piece shows inside a picture of the same height: the leftmost column, or -1.
+int Find(const Picture& piece, const Picture& in, int from = 0) {
+    for (int left = from; left + piece.width <= in.width; ++left) {
+        bool same = true;
+        for (int y = 0; y < in.height && same; ++y) {
+            for (int x = 0; x < piece.width && same; ++x)
+                same = piece.At(x, y) == in.At(left + x, y);
+        }
+        if (same) return left;
+    }
+    return -1;
+}
+
+// A stock edit control's parent that colours it as the main window colours a result field.
+LRESULT CALLBACK StockParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLOREDIT) {
+        SetTextColor(HDC(wParam), COLORREF(GetWindowLongPtrW(window, GWLP_USERDATA)));
+        SetBkColor(HDC(wParam), GetSysColor(COLOR_WINDOW));
+        return LRESULT(GetSysColorBrush(COLOR_WINDOW));
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(Project31, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    TApplication application;
+    TForm38 form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    const struct {
+        const char* field;
+        const wchar_t* text;
+        const wchar_t *start, *end;  // what must show at the left and at the right when cut
+    } cases[] = {
+        {"Edit2", L"9.99999974737875E-5", L"9", L"E-5"},
+        {"Edit6", L"3.00000000549776E38", L"3.0", L"E38"},
+        {"Edit15", L"1.47000002861023", L"1.47", L""},
+        {"Edit9", L"101", nullptr, nullptr},  // fits
+    };
+    WNDCLASSW type = {};
+    type.lpfnWndProc = StockParent;
+    type.hInstance = GetModuleHandleW(nullptr);
+    type.lpszClassName = L"Halvex.Test.StockParent";
+    RegisterClassW(&type);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        HWND field = form.Control(c.field);
+        SetWindowTextW(field, c.text);
+        SetFocus(form.Control("Edit1"));
+        UpdateWindow(form.Handle());
+        const Picture shown = Shown(field);
+        EXPECT_EQ(Text(field), c.text);  // whole, for copying and for assistive technology
+
+        // The tooltip has the whole text where it is cut, and none where it fits.
+        NMTTDISPINFOW request = {};
+        request.hdr.idFrom = UINT_PTR(field);
+        request.hdr.code = TTN_GETDISPINFOW;
+        request.uFlags = TTF_IDISHWND;
+        SendMessageW(form.Handle(), WM_NOTIFY, 0, LPARAM(&request));
+        EXPECT_EQ(std::wstring(request.lpszText), c.start ? c.text : L"");
+
+        // A stock field of the same font, colour and size shows the pieces to look for.
+        RECT r;
+        GetWindowRect(field, &r);
+        HWND parent = CreateWindowExW(WS_EX_TOPMOST, type.lpszClassName, L"", WS_POPUP | WS_VISIBLE,
+                                      0, 0, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                      type.hInstance, nullptr);
+        const design::Control& d = design::TForm38::kControls[IndexOf(c.field)];
+        SetWindowLongPtrW(parent, GWLP_USERDATA, RGB(d.colour.red, d.colour.green, d.colour.blue));
+        HWND stock = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                     WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, r.right - r.left,
+                                     r.bottom - r.top, parent, nullptr, type.hInstance, nullptr);
+        SendMessageW(stock, WM_SETFONT, SendMessageW(field, WM_GETFONT, 0, 0), FALSE);
+        const auto stockShows = [&](const wchar_t* text) {
+            SetWindowTextW(stock, text);
+            UpdateWindow(stock);
+            return Shown(stock);
+        };
+        const Picture whole = stockShows(c.text);
+        if (!c.start) {
+            EXPECT_EQ(shown, whole);
+        } else {
+            // Cut, it shows its first characters where a field shows them, then an ellipsis,
+            // then its exponent, each whole; a stock field would cut a digit in half.
+            EXPECT_NE(shown, whole);
+            const Picture start = Ink(stockShows(c.start));
+            const int at = Find(start, shown);
+            EXPECT_EQ(at, Find(start, whole));
+            const int ellipsis = Find(Ink(stockShows(L"\u2026")), shown, at + start.width);
+            EXPECT_GT(ellipsis, at) << "no ellipsis after the first characters";
+            if (*c.end) {
+                const Picture end = Ink(stockShows(c.end));
+                EXPECT_GT(Find(end, shown, ellipsis), ellipsis) << "no exponent after the ellipsis";
+            }
+        }
+        // With the focus, the field shows its text itself, as a stock field does.
+        SetFocus(field);
+        SendMessageW(field, EM_SETSEL, 0, 0);
+        HideCaret(field);
+        UpdateWindow(field);
+        EXPECT_EQ(Shown(field), whole);
+        DestroyWindow(parent);
+    }
 }
 
 }  // namespace

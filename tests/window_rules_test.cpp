@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -49,6 +50,25 @@ TEST(WindowRules, EveryFieldBelongsToOneCalculationAndClearEmptiesThemAll) {
     EXPECT_EQ(seen, std::set<std::string_view>(std::begin(halvex::kClearedFields),
                                                std::end(halvex::kClearedFields)));
     EXPECT_THROW(halvex::CalculationOf("Button7"), std::out_of_range);
+}
+
+TEST(WindowRules, ACutResultKeepsItsBeginningAndItsExponent) {
+    const auto upTo = [](size_t characters) {
+        return [characters](std::u16string_view text) { return text.size() <= characters; };
+    };
+    const std::tuple<std::u16string, size_t, std::u16string> cases[] = {
+        {u"9.99999974737875E-5", 19, u"9.99999974737875E-5"},  // fits: whole
+        {u"9.99999974737875E-5", 8, u"9.99…E-5"},
+        {u"3.00000000549776E38", 7, u"3.0…E38"},
+        {u"1.47000002861023", 6, u"1.470…"},
+        {u"-0.00270000100135803", 3, u"-0…"},
+        {u"1E-5", 2, u"1…E-5"},   // never less than one digit
+        {u"E12345", 3, u"E1…"},   // a text starting with E has no exponent
+        {u"", 0, u""},
+    };
+    for (const auto& [text, room, shown] : cases) {
+        EXPECT_EQ(halvex::ShortenedResult(text, upTo(room)), shown) << halvex::ToUtf8(text);
+    }
 }
 
 TEST(WindowRules, CalculateReadsTheInputsInOrderAndRunsTheButtonsOperation) {

@@ -19,7 +19,8 @@ struct Font {
     int pixels;
 };
 
-enum class Kind { Label, Field, Button, Picture };
+// A result field is a field that shows a result too long for it with an ellipsis (TResultEdit).
+enum class Kind { Label, Field, ResultField, Button, Picture };
 
 struct Control {
     Kind kind;

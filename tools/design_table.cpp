@@ -89,8 +89,8 @@ struct ClassInfo {
 };
 std::optional<ClassInfo> InfoOf(const QString& cls) {
     if (cls == QLatin1String("QLabel")) return ClassInfo{"Label", "WindowText"};
-    if (cls == QLatin1String("QLineEdit") || cls == QLatin1String("TResultEdit"))
-        return ClassInfo{"Field", "Text"};
+    if (cls == QLatin1String("QLineEdit")) return ClassInfo{"Field", "Text"};
+    if (cls == QLatin1String("TResultEdit")) return ClassInfo{"ResultField", "Text"};
     if (cls == QLatin1String("QPushButton")) return ClassInfo{"Button", "ButtonText"};
     if (cls == QLatin1String("TImage")) return ClassInfo{"Picture", "WindowText"};
     return std::nullopt;

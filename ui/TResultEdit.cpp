@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "window_rules.h"
+
 namespace {
 
 // QLineEdit's own margins around its text line.
@@ -12,13 +14,12 @@ constexpr int kHorizontalMargin = 2;
 }  // namespace
 
 QString TResultEdit::Shortened(const QString& text, int width) const {
-    // The exponent keeps whole at the right; the digits before it are cut at their end.
-    const qsizetype e = text.lastIndexOf(QLatin1Char('E'));
-    const QString exponent = e > 0 ? text.mid(e) : QString();
     const QFontMetrics metrics = fontMetrics();
-    return metrics.elidedText(text.left(text.size() - exponent.size()), Qt::ElideRight,
-                              width - metrics.horizontalAdvance(exponent)) +
-           exponent;
+    return QString::fromStdU16String(
+        halvex::ShortenedResult(text.toStdU16String(), [&](std::u16string_view shown) {
+            return metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(shown))) <=
+                   width;
+        }));
 }
 
 TResultEdit::TResultEdit(QWidget* parent) : QLineEdit(parent) {

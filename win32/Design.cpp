@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "Pictures.h"
+#include "TResultEdit.h"
 
 namespace {
 
@@ -117,10 +118,12 @@ void TForm::Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND ow
                                           0, 0, 0, 0, hwnd_, HMENU(INT_PTR(id)), instance, nullptr);
                 break;
             case design::Kind::Field:
+            case design::Kind::ResultField:
                 control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
                                           0, 0, hwnd_, HMENU(INT_PTR(id)), instance, nullptr);
                 SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
+                if (c.kind == design::Kind::ResultField) MakeResultField(control, hwnd_);
                 break;
             case design::Kind::Button:
                 control = CreateWindowExW(0, L"BUTTON", text.c_str(),
@@ -264,6 +267,12 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->code == TTN_GETDISPINFOW) {
+                auto& request = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
+                if (!ResultToolTip(request, toolTipText_))
+                    request.lpszText = const_cast<wchar_t*>(L"");
+                return 0;
+            }
             if (header->code == NM_CUSTOMDRAW && DesignOf(header->hwndFrom) &&
                 DesignOf(header->hwndFrom)->kind == design::Kind::Button)
                 return DrawButton(*reinterpret_cast<NMCUSTOMDRAW*>(lParam));

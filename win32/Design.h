@@ -64,6 +64,7 @@ class TForm {
     std::map<const design::Control*, HFONT> fonts_;
     HFONT windowFont_ = nullptr;
     HBRUSH background_ = nullptr;
+    std::wstring toolTipText_;
 };
 
 // UTF-8 (the design tables) to UTF-16.

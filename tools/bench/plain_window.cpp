@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         if (c.kind == design::Kind::Picture) continue;
         const QString text = QString::fromUtf8(c.text);
         QWidget* control = c.kind == design::Kind::Label ? new QLabel(text, &window)
-                           : c.kind == design::Kind::Field
+                           : c.kind == design::Kind::Field || c.kind == design::Kind::ResultField
                                ? new QLineEdit(&window)
                                : static_cast<QWidget*>(new QPushButton(text, &window));
         control->setGeometry(c.x, c.y, c.width, c.height);

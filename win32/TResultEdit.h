@@ -1,0 +1,18 @@
+// A result field: a text field that, while it does not have the focus, shows a text too long
+// for it as its beginning, an ellipsis, and its exponent when it has one ("9.99…E-5"), so that
+// a cut result can never pass for a whole one. The text itself stays whole: it is what is
+// copied, what the tooltip shows and what assistive technology reads.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+// Makes an edit control of `form` a result field.
+void MakeResultField(HWND edit, HWND form);
+
+// Answers the tooltip's request for a result field's text: the whole text, kept in `text`,
+// where the field shows it cut; false (no tooltip) where it shows it whole.
+bool ResultToolTip(NMTTDISPINFOW& request, std::wstring& text);
