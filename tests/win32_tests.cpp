@@ -475,6 +475,46 @@ TEST(Project31, ExampleWindowIsMadeOnceAndComesBackWhereItWasLeft) {
     EXPECT_EQ(program.ExitCode(), 0u);
 }
 
+// The system's pixels per inch, as Windows keeps them for the user.
+void SetLogPixels(DWORD dpi) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                   sizeof dpi);
+    RegCloseKey(key);
+}
+
+TEST(Project31, LayoutScalesWithThePixelsPerInch) {
+    SetLogPixels(144);
+    {
+        Program program;
+        RECT client;
+        GetClientRect(program.Main(), &client);
+        EXPECT_EQ(client.right, MulDiv(design::TForm38::kWindow.width, 144, 96));
+        EXPECT_EQ(client.bottom, MulDiv(design::TForm38::kWindow.height, 144, 96));
+        for (const char* name : {"Edit4", "Edit6", "Button1", "Button8"}) {
+            SCOPED_TRACE(name);
+            const design::Control& c = design::TForm38::kControls[IndexOf(name)];
+            const RECT r = ClientRectOf(program.Control(name), program.Main());
+            EXPECT_EQ(r.left, MulDiv(c.x, 144, 96));
+            EXPECT_EQ(r.top, MulDiv(c.y, 144, 96));
+            EXPECT_EQ(r.right - r.left, MulDiv(c.width, 144, 96));
+            EXPECT_EQ(r.bottom - r.top, MulDiv(c.height, 144, 96));
+        }
+        // Labels grow with their fonts.
+        const design::Control& title = design::TForm38::kControls[IndexOf("Label1")];
+        const RECT r = ClientRectOf(program.Control("Label1"), program.Main());
+        EXPECT_NEAR(r.right - r.left, title.width * 3 / 2, title.width / 8);
+        program.Type("Edit4", L"1.4700");
+        program.Type("Edit5", L"0.0014");
+        program.Click("Button1");
+        EXPECT_TRUE(WaitUntil([&] { return program.TextOf("Edit6") == L"1.4728000164032"; }));
+    }
+    SetLogPixels(96);
+}
+
 TEST(Project31, DecimalSeparatorComesFromTheRegionalSettingsAtStart) {
     SetDecimalSymbol(L",");
     {
