@@ -475,6 +475,22 @@ TEST(Project31, ExampleWindowIsMadeOnceAndComesBackWhereItWasLeft) {
     EXPECT_EQ(program.ExitCode(), 0u);
 }
 
+// The lowest 40 rows of a window's client area as the screen shows them.
+std::vector<COLORREF> BottomRows(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    POINT corner = {0, client.bottom - 40};
+    ClientToScreen(window, &corner);
+    HDC screen = GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < client.right; x += 3)
+            pixels.push_back(GetPixel(screen, corner.x + x, corner.y + y));
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 // The system's pixels per inch, as Windows keeps them for the user.
 void SetLogPixels(DWORD dpi) {
     HKEY key;
@@ -511,6 +527,36 @@ TEST(Project31, LayoutScalesWithThePixelsPerInch) {
         program.Type("Edit5", L"0.0014");
         program.Click("Button1");
         EXPECT_TRUE(WaitUntil([&] { return program.TextOf("Edit6") == L"1.4728000164032"; }));
+
+        // The example window, 1.5 times its design height, is taller than this screen: it fits
+        // the screen and scrolls to show the rest of the picture.
+        program.Click("Button8");
+        HWND example = nullptr;
+        ASSERT_TRUE(
+            WaitUntil([&] { return (example = program.Find(L"Halvex.TForm40")) != nullptr; }));
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(example) != 0; }));
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(example, MONITOR_DEFAULTTONEAREST), &monitor);
+        RECT frame, both;
+        GetWindowRect(example, &frame);
+        EXPECT_EQ(frame.bottom - frame.top, monitor.rcWork.bottom - monitor.rcWork.top);
+        EXPECT_TRUE(GetWindowLongW(example, GWL_STYLE) & WS_VSCROLL);
+        EXPECT_FALSE(GetWindowLongW(example, GWL_STYLE) & WS_HSCROLL);  // the width fits
+        RECT inside;
+        GetClientRect(example, &inside);
+        EXPECT_EQ(inside.right, MulDiv(design::TForm40::kWindow.width, 144, 96));
+        SetWindowPos(example, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        ASSERT_TRUE(WaitUntil([&] {
+            GetWindowRect(example, &frame);
+            return IntersectRect(&both, &frame, &monitor.rcWork) && EqualRect(&both, &frame);
+        }));
+        Sleep(300);
+        const std::vector<COLORREF> top = BottomRows(example);
+        PostMessageW(example, WM_VSCROLL, SB_BOTTOM, 0);
+        EXPECT_TRUE(WaitUntil([&] { return BottomRows(example) != top; }));
+        PostMessageW(example, WM_VSCROLL, SB_TOP, 0);
+        EXPECT_TRUE(WaitUntil([&] { return BottomRows(example) == top; }));
     }
     SetLogPixels(96);
 }

@@ -246,6 +246,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(hwnd_, &paint);
+            SetViewportOrgEx(dc, origin_.x, origin_.y, nullptr);
             Application->Guard([&] { PaintPictures(dc); });
             EndPaint(hwnd_, &paint);
             return 0;

@@ -44,6 +44,11 @@ class TForm {
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     int Scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
+    // The client area at the design size for the current DPI.
+    SIZE DesignSize() const { return {Scaled(window_.width), Scaled(window_.height)}; }
+    // Where the design's top-left corner is drawn, in client pixels: above and left of the
+    // client area while the window is scrolled.
+    POINT origin_ = {0, 0};
 
   private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -13,4 +13,11 @@ class TForm40 : public TForm {
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    // Keeps the design size where the monitor's work area holds it; where it does not, shrinks
+    // to fit with scroll bars, so that all of the picture can still be seen.
+    void FitOnMonitor();
+    // Scrolls one way (SB_HORZ or SB_VERT) after a scroll-bar request or the mouse wheel.
+    void Scroll(int bar, int request, int wheelPixels = 0);
 };
