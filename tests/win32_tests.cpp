@@ -110,10 +110,13 @@ struct ErrorBox {
 // The running program and its windows.
 class Program {
   public:
-    Program() {
-        std::wstring command = L"\"" + gProgram + L"\"";
+    // Starts a program file (Project31.exe unless told) with a show command.
+    explicit Program(const std::wstring& file = gProgram, WORD show = SW_SHOWNORMAL) {
+        std::wstring command = L"\"" + file + L"\"";
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = show;
         EXPECT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    nullptr, &startup, &process_));
         EXPECT_TRUE(WaitUntil([&] { return (main_ = Find(L"Halvex.TForm38")) != nullptr; }));
@@ -389,6 +392,37 @@ TEST(Project31, FailuresShowOneStopBoxAndLeaveTheFieldsAsTheyWere) {
         EXPECT_EQ(program.TextOf("Edit4"), c.first);
     }
     EXPECT_EQ(program.ExitCode(), STILL_ACTIVE);
+}
+
+TEST(Project31, TitleComesFromTheProgramFilesName) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring copy = std::wstring(folder) + L"LEVEL.CALC.EXE";
+    ASSERT_TRUE(CopyFileW(gProgram.c_str(), copy.c_str(), FALSE));
+    {
+        Program program(copy);
+        program.Click("Button9");
+        const ErrorBox box = program.WaitForBox();
+        EXPECT_EQ(box.title, L"Level");
+        program.CloseBox(box);
+    }
+    DeleteFileW(copy.c_str());
+}
+
+TEST(Project31, StartsAsTheShowCommandAsks) {
+    {
+        Program program(gProgram, SW_SHOWMAXIMIZED);
+        EXPECT_TRUE(WaitUntil([&] { return IsZoomed(program.Main()) != 0; }));
+        // Maximized, the controls keep their places.
+        const design::Control& c = design::TForm38::kControls[IndexOf("Button1")];
+        const RECT r = ClientRectOf(program.Control("Button1"), program.Main());
+        EXPECT_EQ(r.left, c.x);
+        EXPECT_EQ(r.top, c.y);
+    }
+    {
+        Program program(gProgram, SW_SHOWMINNOACTIVE);
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(program.Main()) != 0; }));
+    }
 }
 
 TEST(Project31, AVeryLongMessageKeepsItsEndsAndItsButtonOnTheScreen) {
