@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QSysInfo>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -46,10 +47,13 @@ QImage DecodeJpeg(const QByteArray& data) {
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    // Decoded straight into the 32-bit layout windows are drawn in, so that painting copies
+    // the pixels without converting them (libjpeg-turbo's extended colour spaces, alpha 255).
+    info.out_color_space =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(&info);
     image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                       QImage::Format_RGB888);
+                       QImage::Format_RGB32);
     if (image->isNull()) {
         std::snprintf(errors.message, sizeof errors.message, "picture too large");
         std::longjmp(errors.jump, 1);
