@@ -11,59 +11,21 @@ TApplication* Application = nullptr;
 
 namespace {
 
-std::wstring MessageOf(std::exception_ptr failure) {
+std::u16string MessageOf(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const halvex::Exception& e) {
-        const std::u16string& m = e.Message();
-        return {m.begin(), m.end()};
+        return e.Message();
     } catch (const std::exception& e) {
-        return Widen(e.what());
+        const std::wstring message = Widen(e.what());
+        return {message.begin(), message.end()};
     } catch (...) {
-        return L"Unbekannter Fehler";
+        return u"Unbekannter Fehler";
     }
 }
 
-}  // namespace
-
-TApplication::TApplication() {
-    Application = this;
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const std::wstring file = path.substr(path.find_last_of(L"\\/") + 1);
-    const std::u16string title =
-        halvex::TitleFromFileName(std::u16string(file.begin(), file.end()));
-    title_.assign(title.begin(), title.end());
-    TakeRegionalSettings();
-}
-
-void TApplication::TakeRegionalSettings() {
-    wchar_t symbol[16] = {};
-    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, symbol, 16);
-    const std::u16string_view text(reinterpret_cast<const char16_t*>(symbol),
-                                   length > 0 ? size_t(length - 1) : 0);
-    halvex::FormatSettings = halvex::FormatSettingsForSymbol(text);
-}
-
-int TApplication::Run() {
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Tab, Enter and Escape work the way they do in dialogs, in the window that has them.
-        HWND window = GetAncestor(message.hwnd, GA_ROOT);
-        if (window && IsDialogMessageW(window, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return int(message.wParam);
-}
-
+// The error box's text for a message: the message, with its middle left out where the whole
+// would not fit on a screen of this work area in this font; the start and the end stay.
 std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, const RECT& workArea) {
     // A message box wraps only at spaces and lays its text out at a width of its own choice, so
     // the text is measured against the worst: a word must fit in a third of the screen's width,
@@ -124,15 +86,52 @@ std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, cons
     return shown;
 }
 
+}  // namespace
+
+TApplication::TApplication() {
+    Application = this;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::wstring file = path.substr(path.find_last_of(L"\\/") + 1);
+    const std::u16string title =
+        halvex::TitleFromFileName(std::u16string(file.begin(), file.end()));
+    title_.assign(title.begin(), title.end());
+    TakeRegionalSettings();
+}
+
+void TApplication::TakeRegionalSettings() {
+    wchar_t symbol[16] = {};
+    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, symbol, 16);
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(symbol),
+                                   length > 0 ? size_t(length - 1) : 0);
+    halvex::FormatSettings = halvex::FormatSettingsForSymbol(text);
+}
+
+int TApplication::Run() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Tab, Enter and Escape work the way they do in dialogs, in the window that has them.
+        HWND window = GetAncestor(message.hwnd, GA_ROOT);
+        if (window && IsDialogMessageW(window, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return int(message.wParam);
+}
+
 void TApplication::ShowException(std::exception_ptr failure) noexcept {
     try {
         if (GetCapture()) ReleaseCapture();
         HWND owner = GetActiveWindow();
         HWND focus = GetFocus();
-        const std::u16string message = halvex::WithFullStop([&] {
-            const std::wstring m = MessageOf(failure);
-            return std::u16string(m.begin(), m.end());
-        }());
+        const std::u16string message = halvex::WithFullStop(MessageOf(failure));
 
         NONCLIENTMETRICSW metrics = {};
         metrics.cbSize = sizeof metrics;

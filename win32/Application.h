@@ -43,7 +43,3 @@ class TApplication {
 
 // The one application object.
 extern TApplication* Application;
-
-// The error box's text for a message: the message, with its middle left out where the whole
-// would not fit on a screen of this work area in this font; the start and the end stay.
-std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, const RECT& workArea);

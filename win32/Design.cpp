@@ -56,7 +56,6 @@ TForm::TForm(const design::Window& window, std::span<const design::Control> cont
 TForm::~TForm() {
     if (hwnd_) DestroyWindow(hwnd_);
     for (const auto& [control, font] : fonts_) DeleteObject(font);
-    if (windowFont_) DeleteObject(windowFont_);
     if (window_.background.set) DeleteObject(background_);
 }
 
@@ -75,18 +74,12 @@ std::string_view TForm::NameOf(HWND control) const {
     return c ? c->name : "";
 }
 
-std::string_view TForm::Receiver(std::string_view sender, std::string_view signal) const {
+const design::Connection* TForm::ConnectionOf(std::string_view sender,
+                                              std::string_view signal) const {
     for (const design::Connection* c = connections_; c->sender; ++c) {
-        if (c->sender == sender && c->signal == signal) return c->receiver;
+        if (c->sender == sender && c->signal == signal) return c;
     }
-    return "";
-}
-
-std::string_view TForm::Slot(std::string_view sender, std::string_view signal) const {
-    for (const design::Connection* c = connections_; c->sender; ++c) {
-        if (c->sender == sender && c->signal == signal) return c->slot;
-    }
-    return "";
+    return nullptr;
 }
 
 void TForm::Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND owner) {
@@ -160,8 +153,6 @@ void TForm::Layout(UINT dpi) {
         lstrcpynW(font.lfFaceName, InstalledFamily(family.c_str()), LF_FACESIZE);
         return CreateFontIndirectW(&font);
     };
-    if (windowFont_) DeleteObject(windowFont_);
-    windowFont_ = fontFor(window_.font);
     for (const auto& [control, c] : designs_) {
         HFONT& font = fonts_[c];
         if (font) DeleteObject(font);

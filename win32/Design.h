@@ -31,10 +31,8 @@ class TForm {
     HWND Control(std::string_view name) const;
     // The design name of a control of this window, or "".
     std::string_view NameOf(HWND control) const;
-    // The control a signal of another is bound to in the design ("" when there is none).
-    std::string_view Receiver(std::string_view sender, std::string_view signal) const;
-    // The slot a signal of a control is bound to in the design.
-    std::string_view Slot(std::string_view sender, std::string_view signal) const;
+    // Where the design binds a signal of a control, or null.
+    const design::Connection* ConnectionOf(std::string_view sender, std::string_view signal) const;
 
   protected:
     // Creates the window with its client area at the design size and its controls, owned by
@@ -67,7 +65,6 @@ class TForm {
     std::map<std::string_view, HWND> handles_;
     std::map<HWND, const design::Control*> designs_;
     std::map<const design::Control*, HFONT> fonts_;
-    HFONT windowFont_ = nullptr;
     HBRUSH background_ = nullptr;
     std::wstring toolTipText_;
 };

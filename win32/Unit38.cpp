@@ -83,19 +83,18 @@ void TForm38::Button9Click() {
 }
 
 void TForm38::Click(std::string_view button) {
-    const std::string_view slot = Slot(button, "clicked()");
-    for (const auto& [name, handler] : kHandlers) {
-        if (name == slot) (this->*handler)();
+    const design::Connection* click = ConnectionOf(button, "clicked()");
+    for (const auto& [slot, handler] : kHandlers) {
+        if (click && slot == click->slot) (this->*handler)();
     }
 }
 
 void TForm38::Enter() {
     const std::string_view focused = NameOf(GetFocus());
-    const std::string_view bound = Receiver(focused, "returnPressed()");
-    if (!bound.empty())
-        Click(bound);
-    else if (!Slot(focused, "clicked()").empty())
-        Click(focused);
+    if (const design::Connection* enter = ConnectionOf(focused, "returnPressed()"))
+        Click(enter->receiver);
+    else
+        Click(focused);  // a focused button, or nothing
 }
 
 LRESULT TForm38::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
