@@ -673,7 +673,14 @@ class MainWindowTest : public QObject {
                                     QString::number(target.x()), QString::number(target.y())}),
                  0);
         QTRY_VERIFY(example->pos() != target - QPoint(37, 23));
-        const QPoint placed = example->pos();
+        // The window manager may report the move in steps (frame, then client): take the
+        // position once it has stayed put for a while.
+        QPoint placed = example->pos();
+        for (int settled = 0; settled < 3;) {
+            QTest::qWait(100);
+            settled = example->pos() == placed ? settled + 1 : 0;
+            placed = example->pos();
+        }
         QVERIFY(example->close());
         QVERIFY(!example->isVisible());
         QTest::mouseClick(w->Button8, Qt::LeftButton);
