@@ -1,13 +1,16 @@
 #include "Design.h"
 
 #include <QApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QVariant>
 #include <QWidget>
 
 namespace {
 
+constexpr const char* kFontPixelSize = "fontPixelSize";
+
 void ApplyFontPixelSize(QWidget* control) {
-    const QVariant pixels = control->property("fontPixelSize");
+    const QVariant pixels = control->property(kFontPixelSize);
     if (!pixels.isValid()) return;
     QFont font = control->font();
     font.setPixelSize(pixels.toInt());
@@ -25,13 +28,32 @@ void ApplyStandIn(QWidget* control) {
     control->setFont(font);
 }
 
+// Sees the fonts and font sizes setupUi gives, before the controls act on them.
+class DesignFonts : public QObject {
+  public:
+    DesignFonts() { QCoreApplication::instance()->installEventFilter(this); }
+    ~DesignFonts() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* control = qobject_cast<QWidget*>(object);
+        if (!control) return false;
+        if (event->type() == QEvent::FontChange) ApplyStandIn(control);
+        if (event->type() == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kFontPixelSize)
+            ApplyFontPixelSize(control);
+        return false;
+    }
+};
+
 }  // namespace
 
-void ApplyDesign(QWidget* form) {
-    ApplyFontPixelSize(form);
+void BuildFromDesign(QWidget* form, const std::function<void()>& setupUi) {
+    {
+        const DesignFonts fonts;
+        setupUi();
+    }
     for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        ApplyFontPixelSize(control);
-        ApplyStandIn(control);
         if (control->testAttribute(Qt::WA_SetPalette)) {
             QPalette palette = control->palette();
             palette.setBrush(QPalette::Window, QApplication::palette().window());

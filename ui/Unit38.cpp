@@ -25,8 +25,7 @@ void ShowResult(QLineEdit* field, const halvex::FieldText& text) {
 }  // namespace
 
 TForm38::TForm38(QWidget* parent) : QWidget(parent) {
-    setupUi(this);
-    ApplyDesign(this);
+    BuildFromDesign(this, [this] { setupUi(this); });
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);

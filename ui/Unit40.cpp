@@ -7,8 +7,7 @@
 #include "Design.h"
 
 TForm40::TForm40(QWidget* owner) : QWidget(owner, Qt::Dialog) {
-    setupUi(this);
-    ApplyDesign(this);
+    BuildFromDesign(this, [this] { setupUi(this); });
     // A dialog-type window is transient for its owner on X11 (WM_TRANSIENT_FOR): it keeps in
     // front of the main window, in its stay-on-top layer, and has no taskbar entry of its own.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
