@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <usp10.h>
 
+#include "Application.h"
 #include "Design.h"
 #include "window_rules.h"
 
@@ -36,10 +37,34 @@ class Line {
     SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
 };
 
-// The text as the field shows it in its formatting rectangle with its font, or "" when the
-// whole text fits there.
-std::u16string Shortened(HWND edit, HDC dc, const RECT& line) {
+// A field's device context with the field's font selected, given back however the scope ends.
+class FieldContext {
+  public:
+    explicit FieldContext(HWND edit)
+        : edit_(edit),
+          dc_(GetDC(edit)),
+          old_(SelectObject(dc_, HFONT(SendMessageW(edit, WM_GETFONT, 0, 0)))) {}
+    ~FieldContext() {
+        SelectObject(dc_, old_);
+        ReleaseDC(edit_, dc_);
+    }
+    FieldContext(const FieldContext&) = delete;
+    FieldContext& operator=(const FieldContext&) = delete;
+    operator HDC() const { return dc_; }
+
+  private:
+    HWND edit_;
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// The text as the field shows it in its formatting rectangle while it does not have the focus,
+// or "" when the whole text fits there.
+std::u16string Shortened(HWND edit) {
     const std::u16string text = TextOf(edit);
+    RECT line;
+    SendMessageW(edit, EM_GETRECT, 0, LPARAM(&line));
+    const FieldContext dc(edit);
     const auto fits = [&](std::u16string_view shown) {
         return Line(dc, shown).Width() <= line.right - line.left;
     };
@@ -47,7 +72,8 @@ std::u16string Shortened(HWND edit, HDC dc, const RECT& line) {
     return halvex::ShortenedResult(text, fits);
 }
 
-void Paint(HWND edit) {
+// Paints the field with a shortened text; throws nothing, so that the paint always ends.
+void Paint(HWND edit, const std::u16string& shown) noexcept {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(edit, &paint);
     // The colours the window gives its fields.
@@ -58,29 +84,22 @@ void Paint(HWND edit) {
     FillRect(dc, &client, brush);
     SendMessageW(edit, EM_GETRECT, 0, LPARAM(&line));
     HGDIOBJ old = SelectObject(dc, HFONT(SendMessageW(edit, WM_GETFONT, 0, 0)));
-    Line(dc, Shortened(edit, dc, line)).Draw(line.left, line.top);
+    Line(dc, shown).Draw(line.left, line.top);
     SelectObject(dc, old);
     EndPaint(edit, &paint);
-}
-
-bool IsCut(HWND edit) {
-    RECT line;
-    SendMessageW(edit, EM_GETRECT, 0, LPARAM(&line));
-    HDC dc = GetDC(edit);
-    HGDIOBJ old = SelectObject(dc, HFONT(SendMessageW(edit, WM_GETFONT, 0, 0)));
-    const bool cut = !Shortened(edit, dc, line).empty();
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
-    return cut;
 }
 
 LRESULT CALLBACK Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR) {
     switch (message) {
-        case WM_PAINT:
-            if (GetFocus() == edit || !IsCut(edit)) break;
-            Paint(edit);
+        case WM_PAINT: {
+            // Like every window procedure, this one lets no exception out.
+            std::u16string shown;
+            if (GetFocus() != edit) Application->Guard([&] { shown = Shortened(edit); });
+            if (shown.empty()) break;
+            Paint(edit, shown);
             return 0;
+        }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             InvalidateRect(edit, nullptr, TRUE);
@@ -119,7 +138,7 @@ void MakeResultField(HWND edit, HWND form) {
 
 bool ResultToolTip(NMTTDISPINFOW& request, std::wstring& text) {
     HWND edit = HWND(request.hdr.idFrom);
-    if (!(request.uFlags & TTF_IDISHWND) || !IsCut(edit)) return false;
+    if (!(request.uFlags & TTF_IDISHWND) || Shortened(edit).empty()) return false;
     const std::u16string whole = TextOf(edit);
     text.assign(whole.begin(), whole.end());
     request.lpszText = text.data();
