@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "Application.h"
 #include "Pictures.h"
@@ -55,7 +56,7 @@ TForm::TForm(const design::Window& window, std::span<const design::Control> cont
 
 TForm::~TForm() {
     if (hwnd_) DestroyWindow(hwnd_);
-    for (const auto& [control, font] : fonts_) DeleteObject(font);
+    for (const auto& [face, font] : fonts_) DeleteObject(font);
     if (window_.background.set) DeleteObject(background_);
 }
 
@@ -153,16 +154,20 @@ void TForm::Layout(UINT dpi) {
         lstrcpynW(font.lfFaceName, InstalledFamily(family.c_str()), LF_FACESIZE);
         return CreateFontIndirectW(&font);
     };
+    // One font for each face and size the design uses; the fonts of the former DPI go once
+    // every control has its new one.
+    std::map<std::tuple<std::string_view, bool, int>, HFONT> fonts;
     for (const auto& [control, c] : designs_) {
-        HFONT& font = fonts_[c];
-        if (font) DeleteObject(font);
-        font = fontFor(c->font);
+        HFONT& font = fonts[{c->font.family, c->font.bold, c->font.pixels}];
+        if (!font) font = fontFor(c->font);
         SendMessageW(control, WM_SETFONT, WPARAM(font), FALSE);
         SIZE size = {Scaled(c->width), Scaled(c->height)};
         if (c->kind == design::Kind::Label) size = TextSize(control, font);
         SetWindowPos(control, nullptr, Scaled(c->x), Scaled(c->y), size.cx, size.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    for (const auto& [face, font] : fonts_) DeleteObject(font);
+    fonts_ = std::move(fonts);
     RECT frame = {0, 0, Scaled(window_.width), Scaled(window_.height)};
     AdjustWindowRectExForDpi(&frame, DWORD(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
                              DWORD(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), dpi);

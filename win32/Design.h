@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "design_data.h"
 
@@ -64,7 +65,7 @@ class TForm {
     UINT dpi_ = 96;
     std::map<std::string_view, HWND> handles_;
     std::map<HWND, const design::Control*> designs_;
-    std::map<const design::Control*, HFONT> fonts_;
+    std::map<std::tuple<std::string_view, bool, int>, HFONT> fonts_;  // by face and size
     HBRUSH background_ = nullptr;
     std::wstring toolTipText_;
 };
