@@ -649,6 +649,24 @@ class MainWindowTest : public QObject {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeJpeg(damaged));
     }
 
+    // The main window's pictures are decoded on another thread while the application starts.
+    void picturesDecodedAheadAreTheSameAndFailTheSame() {
+        const QList<TImage*> images = w->findChildren<TImage*>();
+        QCOMPARE(images.size(), 7);
+        for (const TImage* image : images) {
+            QFile file(image->picture());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(image->image(), DecodeJpeg(file.readAll()));
+        }
+        StartDecodingJpegs({QStringLiteral(":/assets/absent.jpg")});
+        try {
+            LoadJpeg(QStringLiteral(":/assets/absent.jpg"));
+            QFAIL("no error");
+        } catch (const std::runtime_error& e) {
+            QVERIFY(QString::fromUtf8(e.what()).contains("absent.jpg"));
+        }
+    }
+
     void exampleWindowIsCreatedOnceAndKept() {
         QCOMPARE(w->Form40, nullptr);
         for (int k = 0; k < 3; ++k) QTest::mouseClick(w->Button8, Qt::LeftButton);

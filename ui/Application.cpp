@@ -5,7 +5,6 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFont>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -19,24 +18,14 @@
 
 #include "Design.h"
 #include "RegionalSettings.h"
+#include "TImage.h"
+#include "Unit38_design.h"
 #include "number_text.h"
 #include "window_rules.h"
 
 TApplication* Application = nullptr;
 
 namespace {
-
-// Arial Rounded MT Bold is not free; where it is not installed, Comfortaa (fonts-comfortaa)
-// stands in as a rounded face. The stand-in replaces the family outright: a substitution would
-// first have fontconfig search in vain for the missing face.
-void LoadFonts() {
-    for (const char* file : kTahomaFiles) {
-        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-    }
-    const QString rounded = QStringLiteral("Arial Rounded MT Bold");
-    if (!QFontDatabase::families().contains(rounded))
-        QFont::insertSubstitution(rounded, QStringLiteral("Comfortaa"));
-}
 
 QString MessageOf(std::exception_ptr failure) {
     try {
@@ -134,16 +123,28 @@ QAccessibleInterface* ErrorBoxAccessibility(const QString&, QObject* object) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    Application = this;
+int& TApplication::StartWhatNeedsNoDisplay(int& argc) {
     Q_INIT_RESOURCE(assets);  // the pictures live in a static library
+    StartLoadingFonts();
+    QStringList pictures;
+    for (const design::Control& control : design::TForm38::kControls) {
+        if (control.kind == design::Kind::Picture)
+            pictures.append(QStringLiteral(":/assets/") + QString::fromUtf8(control.picture));
+    }
+    StartDecodingJpegs(pictures);
+    return argc;
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(StartWhatNeedsNoDisplay(argc), argv) {
+    Application = this;
     const QString file = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     title_ = QString::fromStdU16String(halvex::TitleFromFileName(file.toStdU16String()));
     setApplicationName(title_);
     setApplicationVersion(QStringLiteral(HALVEX_VERSION));
     // Wayland desktops match the windows to the desktop entry by this name.
     setDesktopFileName(QStringLiteral("org.halvex.Halvex"));
-    LoadFonts();
+    UseDesignFonts();
     QAccessible::installFactory(ErrorBoxAccessibility);
     regionalSettings_ = new RegionalSettings(this);
 }

@@ -25,6 +25,11 @@ class TApplication : public QApplication {
     void ShowException(std::exception_ptr failure);
 
   private:
+    // Starts reading the design's fonts and decoding the main window's pictures on other
+    // threads, before QApplication connects to the display: none of it needs the display, and
+    // both are ready, or nearly so, when the main window is built.
+    static int& StartWhatNeedsNoDisplay(int& argc);
+
     QString title_;
     RegionalSettings* regionalSettings_;
 };

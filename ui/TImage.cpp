@@ -1,13 +1,15 @@
 #include "TImage.h"
 
-#include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QResource>
 #include <QSysInfo>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <future>
 #include <stdexcept>
+#include <vector>
 
 #include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
 
@@ -73,20 +75,66 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-QImage LoadJpeg(const QString& path) {
-    // A picture shown twice (the money bag) is decoded once; the copies share its pixels.
-    static QHash<QString, QImage> decoded;
-    if (const auto known = decoded.constFind(path); known != decoded.constEnd()) return *known;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("cannot open the picture " + path.toStdString());
+namespace {
+
+// Safe on any thread: a resource is read without Qt objects.
+QImage ReadJpeg(const QString& resource) {
+    const QResource file(resource);
+    if (!file.isValid()) {
+        throw std::runtime_error("cannot open the picture " + resource.toStdString());
     }
     try {
-        return decoded[path] = DecodeJpeg(file.readAll());
+        return DecodeJpeg(file.uncompressedData());
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error("cannot decode the picture " + path.toStdString() + ": " +
+        throw std::runtime_error("cannot decode the picture " + resource.toStdString() + ": " +
                                  e.what());
     }
+}
+
+// Decodes a picture into the promise of it, failure included.
+void Decode(const QString& resource, std::promise<QImage>& picture) {
+    try {
+        picture.set_value(ReadJpeg(resource));
+    } catch (...) {
+        picture.set_exception(std::current_exception());
+    }
+}
+
+// Every picture asked for, decoded or being decoded; used on the main thread only. A picture
+// shown twice (the money bag) is decoded once; the copies share its pixels.
+QHash<QString, std::shared_future<QImage>>& Pictures() {
+    static QHash<QString, std::shared_future<QImage>> pictures;
+    return pictures;
+}
+
+// The thread decoding pictures ahead; at exit its future waits for it to end.
+std::future<void> decodingAhead;
+
+}  // namespace
+
+QImage LoadJpeg(const QString& resource) {
+    auto known = Pictures().constFind(resource);
+    if (known == Pictures().constEnd()) {
+        std::promise<QImage> picture;
+        Decode(resource, picture);
+        known = Pictures().insert(resource, picture.get_future().share());
+    }
+    return known->get();
+}
+
+void StartDecodingJpegs(const QStringList& resources) {
+    QStringList ahead;
+    std::vector<std::promise<QImage>> pictures;
+    for (const QString& resource : resources) {
+        if (Pictures().contains(resource)) continue;
+        ahead.append(resource);
+        Pictures().insert(resource, pictures.emplace_back().get_future().share());
+    }
+    // One thread decodes them in turn, leaving the other core to the main thread.
+    decodingAhead =
+        std::async(std::launch::async, [ahead, pictures = std::move(pictures)]() mutable {
+            for (qsizetype i = 0; i < ahead.size(); ++i) Decode(ahead[i], pictures[i]);
+        });
 }
 
 void TImage::setPicture(const QString& path) {

@@ -6,9 +6,12 @@
 
 // Decodes a JPEG with libjpeg; throws std::runtime_error saying why when it cannot.
 QImage DecodeJpeg(const QByteArray& data);
-// Reads and decodes a JPEG file or resource, once per run; throws std::runtime_error naming it
-// when it cannot.
-QImage LoadJpeg(const QString& path);
+// Reads and decodes a JPEG resource, once per run; throws std::runtime_error naming it when it
+// cannot.
+QImage LoadJpeg(const QString& resource);
+// Starts decoding the resources on a thread of its own, which needs no application object;
+// LoadJpeg then waits for them instead of decoding them itself.
+void StartDecodingJpegs(const QStringList& resources);
 
 class TImage : public QWidget {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "unit38_controls.h"
+#include "Unit38_design.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
