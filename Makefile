@@ -76,8 +76,8 @@ bench: deps
 	cmake --build build-bench -j$(JOBS)
 	build-bench/tools/bench/core_bench --benchmark_repetitions=10 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -br" \
-	  build-bench/tools/bench/startup_bench 9 build-bench/ui/Project31 \
+	XDG_RUNTIME_DIR=$$(mktemp -d) xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -br" \
+	  build-bench/tools/bench/startup_bench 25 build-bench/ui/Project31 \
 	  build-bench/tools/bench/plain_window build-bench/tools/bench/minimal_window
 
 # The Debian package halvex_1.0.0.0_amd64.deb in $(BUILD), checked by tools/check-package.
