@@ -1,6 +1,7 @@
 #include "TImage.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QPainter>
 #include <QResource>
 #include <QSysInfo>
@@ -77,9 +78,10 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 
 namespace {
 
-// Safe on any thread: a resource is read without Qt objects.
+// Safe on any thread, even before the application object: the resource is read without Qt
+// objects, and in the C locale, not the system's, which the main thread may be setting up.
 QImage ReadJpeg(const QString& resource) {
-    const QResource file(resource);
+    const QResource file(resource, QLocale::c());
     if (!file.isValid()) {
         throw std::runtime_error("cannot open the picture " + resource.toStdString());
     }
