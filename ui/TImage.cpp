@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <future>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
@@ -125,18 +126,16 @@ QImage LoadJpeg(const QString& resource) {
 }
 
 void StartDecodingJpegs(const QStringList& resources) {
-    QStringList ahead;
-    std::vector<std::promise<QImage>> pictures;
+    std::vector<std::pair<QString, std::promise<QImage>>> ahead;
     for (const QString& resource : resources) {
         if (Pictures().contains(resource)) continue;
-        ahead.append(resource);
-        Pictures().insert(resource, pictures.emplace_back().get_future().share());
+        auto& [name, picture] = ahead.emplace_back(resource, std::promise<QImage>());
+        Pictures().insert(name, picture.get_future().share());
     }
     // One thread decodes them in turn, leaving the other core to the main thread.
-    decodingAhead =
-        std::async(std::launch::async, [ahead, pictures = std::move(pictures)]() mutable {
-            for (qsizetype i = 0; i < ahead.size(); ++i) Decode(ahead[i], pictures[i]);
-        });
+    decodingAhead = std::async(std::launch::async, [ahead = std::move(ahead)]() mutable {
+        for (auto& [resource, picture] : ahead) Decode(resource, picture);
+    });
 }
 
 void TImage::setPicture(const QString& path) {
