@@ -10,39 +10,40 @@
 
 namespace halvex {
 
-// The single-precision working values of the latest calculation: first operand, second
-// operand (two-operand calculations only) and result. A value is replaced only once it has
-// been stored successfully, so after a failure the earlier steps' values remain.
+// The single-precision working values of a calculation: first operand, second operand
+// (two-operand calculations only) and result. A value is replaced only once it has been
+// stored successfully, so after a failure the earlier steps' values remain. An operation
+// keeps them in the caller's record where one is passed, else in one of its own.
 struct TWorkingValues {
     float a = 0;
     float b = 0;
     float c = 0;
 };
-extern TWorkingValues WorkingValues;
 
 // The shape of the six two-operand operations: (first text, second text, settings) -> result.
 using TwoOperandLevel = FieldText (*)(std::u16string_view, std::u16string_view,
-                                      const TFormatSettings&);
+                                      const TFormatSettings&, TWorkingValues*);
 
 // price + pips * 2
 FieldText BuyStop(std::u16string_view price, std::u16string_view pips,
-                  const TFormatSettings& settings);
+                  const TFormatSettings& settings, TWorkingValues* working = nullptr);
 // buy-stop level + value * 100
 FieldText BuyTakeProfit(std::u16string_view level, std::u16string_view value,
-                        const TFormatSettings& settings);
+                        const TFormatSettings& settings, TWorkingValues* working = nullptr);
 // open price - pips * 2
 FieldText BuyStopLoss(std::u16string_view openPrice, std::u16string_view pips,
-                      const TFormatSettings& settings);
+                      const TFormatSettings& settings, TWorkingValues* working = nullptr);
 // price - pips * 2
 FieldText SellStop(std::u16string_view price, std::u16string_view pips,
-                   const TFormatSettings& settings);
+                   const TFormatSettings& settings, TWorkingValues* working = nullptr);
 // sell-stop level - value * 100
 FieldText SellTakeProfit(std::u16string_view level, std::u16string_view value,
-                         const TFormatSettings& settings);
+                         const TFormatSettings& settings, TWorkingValues* working = nullptr);
 // open price + pips * 2
 FieldText SellStopLoss(std::u16string_view openPrice, std::u16string_view pips,
-                       const TFormatSettings& settings);
+                       const TFormatSettings& settings, TWorkingValues* working = nullptr);
 // price * 10
-FieldText PriceToPips(std::u16string_view price, const TFormatSettings& settings);
+FieldText PriceToPips(std::u16string_view price, const TFormatSettings& settings,
+                      TWorkingValues* working = nullptr);
 
 }  // namespace halvex

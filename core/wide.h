@@ -110,6 +110,15 @@ constexpr U128 Add(U128 a, U128 b, bool& carry) {
     return {hi, lo};
 }
 
+// a * b; `overflow` is set when the product needs more than 128 bits.
+constexpr U128 Multiply(U128 a, uint64_t b, bool& overflow) {
+    const U128 low = Multiply(a.lo, b), high = Multiply(a.hi, b);
+    bool carry = false;
+    const U128 product = Add(low, U128{high.lo, 0}, carry);
+    overflow = overflow || high.hi || carry;
+    return product;
+}
+
 constexpr U128 Subtract(U128 a, U128 b) {  // a >= b
     return {a.hi - b.hi - (a.lo < b.lo), a.lo - b.lo};
 }

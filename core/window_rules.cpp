@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "texts.h"
+#include "utf.h"
+
 namespace halvex {
 
 namespace {
@@ -41,11 +44,50 @@ std::u16string WithFullStop(std::u16string_view message) {
     return shown;
 }
 
-const Calculation& CalculationOf(std::string_view button) {
-    for (const Calculation& calculation : kCalculations) {
-        if (calculation.button == button) return calculation;
+const Button* ButtonOf(std::string_view button) {
+    for (const Button& b : kButtons) {
+        if (b.button == button) return &b;
     }
-    throw std::out_of_range("no calculation for this button");
+    return nullptr;
+}
+
+const Button& CalculationOf(std::string_view button) {
+    const Button* b = ButtonOf(button);
+    if (!b || b->action != ButtonAction::Calculate)
+        throw std::out_of_range("no calculation for this button");
+    return *b;
+}
+
+void Press(std::string_view control, MainWindowView& window, const TFormatSettings& settings) {
+    const Button* button = ButtonOf(control);
+    if (!button) return;
+    switch (button->action) {
+        case ButtonAction::Calculate: {
+            const auto textOf = [&](std::string_view field) { return window.Text(field); };
+            window.SetText(button->result, Calculate(*button, textOf, settings));
+            break;
+        }
+        case ButtonAction::Clear:
+            for (std::string_view field : kClearedFields) window.SetText(field, u"");
+            break;
+        case ButtonAction::ShowExample:
+            window.ShowExample();
+            break;
+    }
+}
+
+std::u16string ErrorText(std::exception_ptr failure) {
+    std::u16string message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& e) {
+        message = e.Message();
+    } catch (const std::exception& e) {
+        message = FromUtf8(e.what());
+    } catch (...) {
+        message = texts::kUnknownFailure;
+    }
+    return WithFullStop(message);
 }
 
 }  // namespace halvex

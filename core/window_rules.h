@@ -1,7 +1,11 @@
-// The rules every front end of the calculator follows, whatever its toolkit: the application
-// title, how a failure's message is shown, and which fields each button reads and writes.
+// The main window as every front end shows it, whatever its toolkit: what each button does,
+// which fields a calculation reads and writes, what Clear empties, the text of a failure, the
+// application title, and how a cut result shows. A front end maps its events to Press and
+// ErrorText and writes the texts back.
 #pragma once
 
+#include <array>
+#include <exception>
 #include <string_view>
 
 #include "level_formulas.h"
@@ -16,40 +20,90 @@ std::u16string TitleFromFileName(std::u16string_view fileName);
 // code is above that of the full stop.
 std::u16string WithFullStop(std::u16string_view message);
 
-// One calculation button: the operation it runs on the texts of its input fields and the field
-// that receives the result. One-operand calculations have no second field.
-struct Calculation {
+// What a button of the main window does.
+enum class ButtonAction { Calculate, Clear, ShowExample };
+
+// One button of the main window. A calculation runs its operation on the texts of its input
+// fields and writes the result field; one-operand calculations have no second field.
+struct Button {
     std::string_view button;
-    TwoOperandLevel level;
-    std::string_view first, second, result;
+    ButtonAction action;
+    TwoOperandLevel level = nullptr;
+    std::string_view first = {}, second = {}, result = {};
 };
 
-inline constexpr Calculation kCalculations[] = {
-    {"Button1", BuyStop, "Edit4", "Edit5", "Edit6"},
-    {"Button2", BuyTakeProfit, "Edit7", "Edit8", "Edit9"},
-    {"Button3", BuyStopLoss, "Edit10", "Edit11", "Edit12"},
-    {"Button4", SellStop, "Edit13", "Edit14", "Edit15"},
-    {"Button5", SellTakeProfit, "Edit16", "Edit17", "Edit18"},
-    {"Button6", SellStopLoss, "Edit19", "Edit20", "Edit21"},
-    {"Button9",
-     [](std::u16string_view price, std::u16string_view, const TFormatSettings& settings) {
-         return PriceToPips(price, settings);
-     },
+// Every button of the main window, its calculation rows first, in the order Clear empties their
+// fields. A button that is not here does nothing.
+inline constexpr Button kButtons[] = {
+    {"Button9", ButtonAction::Calculate,
+     [](std::u16string_view price, std::u16string_view, const TFormatSettings& settings,
+        TWorkingValues* working) { return PriceToPips(price, settings, working); },
      "Edit1", "", "Edit2"},
+    {"Button1", ButtonAction::Calculate, BuyStop, "Edit4", "Edit5", "Edit6"},
+    {"Button2", ButtonAction::Calculate, BuyTakeProfit, "Edit7", "Edit8", "Edit9"},
+    {"Button3", ButtonAction::Calculate, BuyStopLoss, "Edit10", "Edit11", "Edit12"},
+    {"Button4", ButtonAction::Calculate, SellStop, "Edit13", "Edit14", "Edit15"},
+    {"Button5", ButtonAction::Calculate, SellTakeProfit, "Edit16", "Edit17", "Edit18"},
+    {"Button6", ButtonAction::Calculate, SellStopLoss, "Edit19", "Edit20", "Edit21"},
+    {"Button7", ButtonAction::Clear},
+    {"Button8", ButtonAction::ShowExample},
 };
 
+// The button of this name, or null.
+const Button* ButtonOf(std::string_view button);
 // The calculation of a button; throws std::out_of_range for a button that has none.
-const Calculation& CalculationOf(std::string_view button);
+const Button& CalculationOf(std::string_view button);
+
+// The fields Clear empties, in the order it empties them: every field of a calculation row.
+inline constexpr auto kClearedFields = [] {
+    constexpr auto count = [] {
+        size_t n = 0;
+        for (const Button& c : kButtons) {
+            for (std::string_view field : {c.first, c.second, c.result}) n += !field.empty();
+        }
+        return n;
+    }();
+    std::array<std::string_view, count> fields{};
+    size_t n = 0;
+    for (const Button& c : kButtons) {
+        for (std::string_view field : {c.first, c.second, c.result}) {
+            if (!field.empty()) fields[n++] = field;
+        }
+    }
+    return fields;
+}();
 
 // Runs a calculation on its fields' texts, read through textOf(field name), and returns the
 // result field's new text. Throws the operation's failure; nothing is written then.
 template <class TextOf>
-FieldText Calculate(const Calculation& calculation, TextOf&& textOf,
-                    const TFormatSettings& settings) {
+FieldText Calculate(const Button& calculation, TextOf&& textOf, const TFormatSettings& settings) {
     const std::u16string first = textOf(calculation.first);
     const std::u16string second = calculation.second.empty() ? u"" : textOf(calculation.second);
-    return calculation.level(first, second, settings);
+    return calculation.level(first, second, settings, nullptr);
 }
+
+// The main window as its front end shows it: the texts of its fields by design name, and the
+// worked-example window.
+class MainWindowView {
+  public:
+    virtual std::u16string Text(std::string_view field) const = 0;
+    // Shows a text in a field from its first character: the leading digits matter most.
+    virtual void SetText(std::string_view field, const std::u16string& text) = 0;
+    // Opens the worked-example window, or brings it to the front.
+    virtual void ShowExample() = 0;
+
+  protected:
+    ~MainWindowView() = default;
+};
+
+// What a click on a control of the main window does, under these settings: a calculation button
+// writes its result field, Clear empties the fields, the example button opens its window; any
+// other control does nothing. Throws a calculation's failure; no field changes then.
+void Press(std::string_view control, MainWindowView& window, const TFormatSettings& settings);
+
+// The error box's text for a failure that left an event handler: its message with the full
+// stop rule applied (a failure without a message of its own gets a general one).
+std::u16string ErrorText(std::exception_ptr failure);
 
 // A result as a field too narrow for it shows it: its beginning, an ellipsis and its exponent
 // when it has one ("9.99…E-5"), so that a cut result never passes for a whole one. Takes the
@@ -73,11 +127,5 @@ std::u16string ShortenedResult(std::u16string_view text, Fits&& fits) {
     }
     return cut(low);
 }
-
-// The fields Clear empties, in the order it empties them.
-inline constexpr std::string_view kClearedFields[] = {
-    "Edit1",  "Edit2",  "Edit4",  "Edit5",  "Edit6",  "Edit7",  "Edit8",
-    "Edit9",  "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15",
-    "Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"};
 
 }  // namespace halvex

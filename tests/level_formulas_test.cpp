@@ -21,7 +21,7 @@ std::u16string Commas(std::u16string text) {
 
 struct WorkedExample {
     const char* name;
-    std::function<FieldText(std::u16string_view, std::u16string_view, const TFormatSettings&)> op;
+    TwoOperandLevel op;
     const char16_t* first;
     const char16_t* second;
     const char16_t* result;
@@ -35,18 +35,18 @@ const WorkedExample kWorkedExamples[] = {
     {"SellTakeProfit", SellTakeProfit, u"1.4672", u"0.0147", u"-0.00279997661709785"},
     {"SellStopLoss", SellStopLoss, u"1.4707", u"0.0014", u"1.47350001335144"},
     {"PriceToPips",
-     [](std::u16string_view price, std::u16string_view, const TFormatSettings& s) {
-         return PriceToPips(price, s);
-     },
+     [](std::u16string_view price, std::u16string_view, const TFormatSettings& s,
+        TWorkingValues* w) { return PriceToPips(price, s, w); },
      u"1.47", u"", u"14.7000007629395"},
 };
 
 TEST(LevelFormulas, WorkedExamplesUnderBothSeparators) {
     for (const auto& ex : kWorkedExamples) {
         SCOPED_TRACE(ex.name);
-        EXPECT_EQ(ex.op(ex.first, ex.second, kPoint), ex.result);
-        EXPECT_EQ(ex.op(ex.first, ex.second, kPoint), ex.result) << "same inputs, same text";
-        EXPECT_EQ(ex.op(Commas(ex.first), Commas(ex.second), kComma), Commas(ex.result));
+        EXPECT_EQ(ex.op(ex.first, ex.second, kPoint, nullptr), ex.result);
+        EXPECT_EQ(ex.op(ex.first, ex.second, kPoint, nullptr), ex.result)
+            << "same inputs, same text";
+        EXPECT_EQ(ex.op(Commas(ex.first), Commas(ex.second), kComma, nullptr), Commas(ex.result));
     }
 }
 
@@ -75,33 +75,47 @@ std::u16string NotANumber(std::u16string_view text) {
 
 TEST(LevelFormulas, OverflowAtEachStore) {
     struct Case {
-        std::function<FieldText()> op;
+        std::function<FieldText(TWorkingValues*)> op;
         std::u16string message;
         TWorkingValues after;  // working values once the operation failed
     };
     const Case cases[] = {
         // Both operands stored, then the result (about 4e38) overflows: c keeps its old value.
-        {[] { return BuyStop(u"2e38", u"1e38", kPoint); }, kOverflow, {2e38f, 1e38f, 7}},
+        {[](TWorkingValues* w) { return BuyStop(u"2e38", u"1e38", kPoint, w); },
+         kOverflow,
+         {2e38f, 1e38f, 7}},
         // The first operand overflows before the second (empty, invalid) text is looked at.
-        {[] { return BuyStop(u"1e39", u"", kPoint); }, kOverflow, {7, 7, 7}},
-        {[] { return BuyStop(u"1", u"3.5e38", kPoint); }, kOverflow, {1, 7, 7}},
-        {[] { return BuyTakeProfit(u"1", u"3.5e36", kPoint); }, kOverflow, {1, 3.5e36f, 7}},
-        {[] { return PriceToPips(u"3.5e37", kPoint); }, kOverflow, {3.5e37f, 7, 7}},
+        {[](TWorkingValues* w) { return BuyStop(u"1e39", u"", kPoint, w); }, kOverflow, {7, 7, 7}},
+        {[](TWorkingValues* w) { return BuyStop(u"1", u"3.5e38", kPoint, w); },
+         kOverflow,
+         {1, 7, 7}},
+        {[](TWorkingValues* w) { return BuyTakeProfit(u"1", u"3.5e36", kPoint, w); },
+         kOverflow,
+         {1, 3.5e36f, 7}},
+        {[](TWorkingValues* w) { return PriceToPips(u"3.5e37", kPoint, w); },
+         kOverflow,
+         {3.5e37f, 7, 7}},
         // Just above the largest single: rounds down to it, no overflow on the operand.
-        {[] { return BuyStop(u"3.4028235677973366e38", u"x", kPoint); },
+        {[](TWorkingValues* w) { return BuyStop(u"3.4028235677973366e38", u"x", kPoint, w); },
          NotANumber(u"x"),
          {3.4028235e38f, 7, 7}},
         // Conversion failures: the first text is converted and stored before the second.
-        {[] { return BuyStop(u"", u"1", kPoint); }, NotANumber(u""), {7, 7, 7}},
-        {[] { return SellStop(u"2", u"abc", kPoint); }, NotANumber(u"abc"), {2, 7, 7}},
-        {[] { return SellStop(u"1.5", u"1.5", kComma); }, NotANumber(u"1.5"), {7, 7, 7}},
+        {[](TWorkingValues* w) { return BuyStop(u"", u"1", kPoint, w); },
+         NotANumber(u""),
+         {7, 7, 7}},
+        {[](TWorkingValues* w) { return SellStop(u"2", u"abc", kPoint, w); },
+         NotANumber(u"abc"),
+         {2, 7, 7}},
+        {[](TWorkingValues* w) { return SellStop(u"1.5", u"1.5", kComma, w); },
+         NotANumber(u"1.5"),
+         {7, 7, 7}},
     };
     for (const auto& c : cases) {
-        WorkingValues = {7, 7, 7};
-        EXPECT_EQ(FailureOf([&] { c.op(); }), c.message);
-        EXPECT_EQ(WorkingValues.a, c.after.a);
-        EXPECT_EQ(WorkingValues.b, c.after.b);
-        EXPECT_EQ(WorkingValues.c, c.after.c);
+        TWorkingValues working = {7, 7, 7};
+        EXPECT_EQ(FailureOf([&] { c.op(&working); }), c.message);
+        EXPECT_EQ(working.a, c.after.a);
+        EXPECT_EQ(working.b, c.after.b);
+        EXPECT_EQ(working.c, c.after.c);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "extended_bits.h"
 #include "level_formulas.h"
+#include "utf.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -91,7 +92,7 @@ int main() {
         const std::u16string second = Text(settings.DecimalSeparator);
         std::string line = ToUtf8(first) + " | " + ToUtf8(second) + " |";
         for (TwoOperandLevel operation : operations)
-            line += " " + Outcome([&] { return operation(first, second, settings); });
+            line += " " + Outcome([&] { return operation(first, second, settings, nullptr); });
         line += " " + Outcome([&] { return PriceToPips(first, settings); });
         line += " " + Outcome([&] { return FloatToStr(StrToFloat(first, settings), settings); });
         std::puts(line.c_str());

@@ -16,6 +16,7 @@
 #include "Unit38.h"
 #include "Unit38_design.h"
 #include "Unit40_design.h"
+#include "utf.h"
 #include "window_rules.h"
 
 namespace {
@@ -294,11 +295,12 @@ TEST(Project31, WindowIsBuiltAsDesigned) {
 TEST(Project31, EveryButtonWritesItsLevelIntoItsResultFieldOnly) {
     Program program;
     const std::pair<std::u16string, std::u16string> inputs[] = {
-        {u"1.4700", u"0.0014"}, {u"1.4728", u"0.0147"}, {u"1.4707", u"0.0014"},
-        {u"1.4700", u"0.0014"}, {u"1.4672", u"0.0147"}, {u"1.4707", u"0.0014"},
-        {u"1.47", u""}};
+        {u"1.47", u""},         {u"1.4700", u"0.0014"}, {u"1.4728", u"0.0147"},
+        {u"1.4707", u"0.0014"}, {u"1.4700", u"0.0014"}, {u"1.4672", u"0.0147"},
+        {u"1.4707", u"0.0014"}};
     int row = 0;
-    for (const halvex::Calculation& c : halvex::kCalculations) {
+    for (const halvex::Button& c : halvex::kButtons) {
+        if (c.action != halvex::ButtonAction::Calculate) continue;
         SCOPED_TRACE(std::string(c.button));
         const auto& [first, second] = inputs[row++];
         program.Click("Button7");

@@ -4,7 +4,11 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <tuple>
+#include <vector>
+
+#include "utf.h"
 
 namespace {
 
@@ -40,7 +44,8 @@ TEST(WindowRules, FullStopIsAppendedAfterCharactersAboveIt) {
 
 TEST(WindowRules, EveryFieldBelongsToOneCalculationAndClearEmptiesThemAll) {
     std::set<std::string_view> seen;
-    for (const halvex::Calculation& c : halvex::kCalculations) {
+    for (const halvex::Button& c : halvex::kButtons) {
+        if (c.action != halvex::ButtonAction::Calculate) continue;
         for (std::string_view field : {c.first, c.second, c.result}) {
             if (field.empty()) continue;
             EXPECT_TRUE(seen.insert(field).second) << field;
@@ -62,8 +67,8 @@ TEST(WindowRules, ACutResultKeepsItsBeginningAndItsExponent) {
         {u"3.00000000549776E38", 7, u"3.0…E38"},
         {u"1.47000002861023", 6, u"1.470…"},
         {u"-0.00270000100135803", 3, u"-0…"},
-        {u"1E-5", 2, u"1…E-5"},   // never less than one digit
-        {u"E12345", 3, u"E1…"},   // a text starting with E has no exponent
+        {u"1E-5", 2, u"1…E-5"},  // never less than one digit
+        {u"E12345", 3, u"E1…"},  // a text starting with E has no exponent
         {u"", 0, u""},
     };
     for (const auto& [text, room, shown] : cases) {
@@ -94,6 +99,81 @@ TEST(WindowRules, CalculateReadsTheInputsInOrderAndRunsTheButtonsOperation) {
     } catch (const halvex::EConvertError& e) {
         EXPECT_EQ(e.Message(), u"'x' ist kein gültiger Gleitkommawert");
     }
+}
+
+// A main window of plain strings, recording what the model does to it.
+class FakeWindow : public halvex::MainWindowView {
+  public:
+    std::map<std::string_view, std::u16string> fields;
+    std::vector<std::string> log;
+
+    std::u16string Text(std::string_view field) const override {
+        const auto it = fields.find(field);
+        return it == fields.end() ? u"" : it->second;
+    }
+    void SetText(std::string_view field, const std::u16string& text) override {
+        fields[field] = text;
+        log.push_back(std::string(field) + "=" + halvex::ToUtf8(text));
+    }
+    void ShowExample() override { log.push_back("example"); }
+};
+
+TEST(WindowRules, PressRunsWhatEachButtonDoes) {
+    const halvex::TFormatSettings comma{u','};
+    FakeWindow window;
+    window.fields = {{"Edit4", u"1,4700"}, {"Edit5", u"0,0014"}, {"Edit6", u"old"}};
+    Press("Button1", window, comma);
+    EXPECT_EQ(window.log, std::vector<std::string>{"Edit6=1,4728000164032"});
+
+    // A failing calculation writes nothing; a control that is not a button does nothing.
+    window.log.clear();
+    window.fields["Edit5"] = u"0.0014";
+    try {
+        Press("Button1", window, comma);
+        FAIL();
+    } catch (const halvex::EConvertError& e) {
+        EXPECT_EQ(e.Message(), u"'0.0014' ist kein gültiger Gleitkommawert");
+    }
+    Press("Edit4", window, comma);
+    Press("Label1", window, comma);
+    EXPECT_TRUE(window.log.empty());
+
+    Press("Button8", window, comma);
+    EXPECT_EQ(window.log, std::vector<std::string>{"example"});
+
+    window.log.clear();
+    Press("Button7", window, comma);
+    ASSERT_EQ(window.log.size(), std::size(halvex::kClearedFields));
+    EXPECT_EQ(window.log.front(), "Edit1=");
+    EXPECT_EQ(window.log.back(), "Edit21=");
+    for (const auto& [field, text] : window.fields) EXPECT_EQ(text, u"") << field;
+}
+
+TEST(WindowRules, ErrorTextOfEveryKindOfFailure) {
+    const auto textOf = [](auto failure) {
+        return halvex::ErrorText(std::make_exception_ptr(failure));
+    };
+    EXPECT_EQ(textOf(halvex::EOverflow(u"Gleitkommaüberlauf")), u"Gleitkommaüberlauf.");
+    EXPECT_EQ(textOf(halvex::EConvertError(u"'a)' ist kein gültiger Gleitkommawert")),
+              u"'a)' ist kein gültiger Gleitkommawert.");
+    EXPECT_EQ(textOf(std::runtime_error("Bild \xc3\xa4.jpg fehlt")), u"Bild ä.jpg fehlt.");
+    EXPECT_EQ(textOf(42), u"Unbekannter Fehler.");
+}
+
+TEST(WindowRules, Utf8RoundTripAndMalformedBytes) {
+    const std::u16string text = u"a\u00e4\u20ac\U0001F600'";
+    EXPECT_EQ(halvex::FromUtf8(halvex::ToUtf8(text)), text);
+    const std::pair<std::string, std::u16string> malformed[] = {
+        {"\xc3", u"\uFFFD"},                                // cut short
+        {"\xc0\xaf", u"\uFFFD\uFFFD"},                      // overlong
+        {"\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate
+        {"\xf4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
+        {"a\x80"
+         "b",
+         u"a\uFFFD"
+         "b"},
+    };
+    for (const auto& [bytes, shown] : malformed) EXPECT_EQ(halvex::FromUtf8(bytes), shown);
 }
 
 }  // namespace
