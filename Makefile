@@ -40,7 +40,7 @@ test-cross: build
 # Halvex for Windows: Project31.exe, a Win32 front end built with MinGW-w64 from the same
 # window designs and core, and the zip to download, in build-win32.
 WIN32 = -DHALVEX_UI=OFF -DHALVEX_WIN32=ON -DHALVEX_WERROR=$(WERROR) \
-  -DHALVEX_DESIGN_TABLE=$(abspath $(BUILD))/tools/design_table \
+  -DHALVEX_DESIGN_TABLE=$(abspath $(BUILD))/design/design_table \
   -DCMAKE_TOOLCHAIN_FILE=tools/toolchains/x86_64-w64-mingw32.cmake
 windows: configure
 	@tools/install-deps windows

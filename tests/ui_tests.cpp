@@ -20,10 +20,12 @@
 #include <functional>
 
 #include "Application.h"
-#include "TImage.h"
+#include "Pictures.h"
 #include "Unit38.h"
+#include "Unit38_design.h"
 #include "Unit40.h"
 #include "level_formulas.h"
+#include "window_rules.h"
 
 namespace {
 
@@ -159,6 +161,23 @@ class MainWindowTest : public QObject {
         QCOMPARE(QColor(shot.pixel(4, 480)), QColor(192, 220, 192));  // money green
         QCOMPARE(w->Label10->text(), QStringLiteral("Open Price + (Pips * 2)  =  Sell SL"));
         for (QLineEdit* f : Fields()) QVERIFY(f->maxLength() >= 100000);
+    }
+
+    // A handler the design binds by name must exist, or its button would silently do nothing;
+    // and every button the window rules know must be bound in the design.
+    void everyBoundHandlerExistsAndEveryRuleIsBound() {
+        QStringList bound;
+        for (const design::Connection* c = design::TForm38::kConnections; c->sender; ++c) {
+            if (QLatin1String(c->receiver) != w->objectName()) continue;
+            QVERIFY2(w->metaObject()->indexOfSlot(c->slot) >= 0, c->slot);
+            if (QLatin1String(c->signal) == QLatin1String("clicked()"))
+                bound.append(QString::fromLatin1(c->sender));
+        }
+        for (const halvex::Button& b : halvex::kButtons) {
+            const QString name = QString::fromLatin1(b.button.data(), qsizetype(b.button.size()));
+            QVERIFY2(bound.contains(name), qPrintable(name));
+            QVERIFY(w->findChild<QPushButton*>(name));
+        }
     }
 
     void fontsAndColoursOfTheDesign_data() {

@@ -20,7 +20,7 @@
 
 #include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
 
-#include "Design.h"
+#include "debian_fonts.h"
 #include "example_picture.h"
 
 void LoadPictureFonts() {

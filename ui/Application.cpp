@@ -1,127 +1,16 @@
 #include "Application.h"
 
-#include <QAccessibleWidget>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QFont>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
-#include <QStyle>
-#include <QTextEdit>
-#include <QVBoxLayout>
-#include <QtMath>
 
-#include "Design.h"
+#include "ErrorBox.h"
+#include "Fonts.h"
+#include "Pictures.h"
 #include "RegionalSettings.h"
-#include "TImage.h"
 #include "Unit38_design.h"
-#include "number_text.h"
 #include "window_rules.h"
 
 TApplication* Application = nullptr;
-
-namespace {
-
-QString MessageOf(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const halvex::Exception& e) {
-        return QString::fromStdU16String(e.Message());
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unbekannter Fehler");
-    }
-}
-
-// The error box: stop icon, the message as plain text, one OK button. Unlike a plain message
-// box it keeps a very long message (a pasted field text) inside the screen, scrolling it.
-class ErrorBox : public QDialog {
-  public:
-    ErrorBox(QWidget* owner, const QString& title, const QString& text) : QDialog(owner) {
-        setObjectName(QStringLiteral("ErrorBox"));
-        setWindowTitle(title);
-        // To assistive technology an alert, named by its title, whose text is the message.
-        setAccessibleName(title);
-        setAccessibleDescription(text);
-        setWindowModality(Qt::ApplicationModal);
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        // The owner's design fonts and colours are not the box's.
-        setFont(QApplication::font());
-        setPalette(QApplication::palette());
-
-        auto* icon = new QLabel(this);
-        const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        icon->setPixmap(
-            style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
-        icon->setAlignment(Qt::AlignTop);
-
-        // The message in the width of its text up to a readable measure, wrapped at word
-        // boundaries (anywhere in a word longer than a line), as high as its lines up to half
-        // the screen; a longer one scrolls. What is measured is the shown document itself.
-        auto* message = new QTextEdit(this);
-        message->setObjectName(QStringLiteral("Message"));
-        message->setReadOnly(true);
-        message->setFrameShape(QFrame::NoFrame);
-        message->viewport()->setAutoFillBackground(false);
-        message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        message->setFocusPolicy(Qt::NoFocus);
-        message->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        message->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        message->setPlainText(text);
-
-        const QRect screen =
-            (owner ? owner->screen() : QApplication::primaryScreen())->availableGeometry();
-        QTextDocument* document = message->document();
-        const int margins = 2 * qCeil(document->documentMargin());
-        const int widest = std::min(520, screen.width() * 2 / 3);
-        const int textWidth = std::clamp(
-            QFontMetrics(message->font()).horizontalAdvance(text.left(2000)) + 1, 120, widest);
-        document->setTextWidth(textWidth + margins);
-        message->setLineWrapMode(QTextEdit::FixedPixelWidth);
-        message->setLineWrapColumnOrWidth(textWidth + margins);
-        const int height = qCeil(document->size().height());
-        const int shown = std::min(height, screen.height() / 2);
-        const int scrollBar = shown < height ? message->verticalScrollBar()->sizeHint().width() : 0;
-        message->setFixedSize(textWidth + margins + scrollBar, shown);
-
-        // A plain OK button: a standard one loads the style's OK icon for every box, and each
-        // copy stays behind in the pixmap cache.
-        auto* buttons = new QDialogButtonBox(this);
-        QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-        ok->setDefault(true);
-        ok->setFocus();
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-
-        auto* row = new QHBoxLayout;
-        row->addWidget(icon);
-        row->addWidget(message);
-        auto* layout = new QVBoxLayout(this);
-        layout->addLayout(row);
-        layout->addWidget(buttons);
-        layout->setSizeConstraint(QLayout::SetFixedSize);
-    }
-
-  protected:
-    void showEvent(QShowEvent* event) override {
-        QDialog::showEvent(event);
-        QAccessibleEvent alert(this, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
-};
-
-QAccessibleInterface* ErrorBoxAccessibility(const QString&, QObject* object) {
-    if (auto* box = dynamic_cast<ErrorBox*>(object))
-        return new QAccessibleWidget(box, QAccessible::AlertMessage);
-    return nullptr;
-}
-
-}  // namespace
 
 int& TApplication::StartWhatNeedsNoDisplay(int& argc) {
     Q_INIT_RESOURCE(assets);  // the pictures live in a static library
@@ -145,7 +34,7 @@ TApplication::TApplication(int& argc, char** argv)
     // Wayland desktops match the windows to the desktop entry by this name.
     setDesktopFileName(QStringLiteral("org.halvex.Halvex"));
     UseDesignFonts();
-    QAccessible::installFactory(ErrorBoxAccessibility);
+    InstallErrorBoxAccessibility();
     regionalSettings_ = new RegionalSettings(this);
 }
 
@@ -161,9 +50,7 @@ void TApplication::ShowException(std::exception_ptr failure) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     QPointer<QWidget> focus = focusWidget();
     QPointer<QWidget> owner = activeWindow();
-    const std::u16string message = MessageOf(failure).toStdU16String();
-    ErrorBox box(owner, title_, QString::fromStdU16String(halvex::WithFullStop(message)));
-    box.exec();
+    ShowErrorBox(owner, title_, QString::fromStdU16String(halvex::ErrorText(failure)));
     if (owner) owner->activateWindow();
     if (focus) focus->setFocus(Qt::OtherFocusReason);
 }

@@ -1,23 +1,10 @@
-// What the window designs (the .ui files) cannot say by themselves, and where their fonts
-// come from on Debian.
+// The window base: builds a form from its design (the .ui file) and completes what a design
+// cannot say by itself.
 #pragma once
 
 #include <functional>
 
 class QWidget;
-
-// Tahoma, from fonts-wine: installed outside fontconfig's folders, so registered by hand.
-inline constexpr const char* kTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf",
-                                               "/usr/share/wine/fonts/tahomabd.ttf"};
-
-// The design's fonts for Qt: fontconfig's configuration with the Tahoma files added and, where
-// Arial Rounded MT Bold is not installed (it is not free), Comfortaa (fonts-comfortaa) standing
-// in as a rounded face. Reading the configuration and the font files is a good part of the
-// start and needs no display, so StartLoadingFonts does it on a thread of its own while Qt
-// connects to the display; UseDesignFonts, called once the application object exists, waits
-// for it and hands the configuration to Qt before Qt first needs a font.
-void StartLoadingFonts();
-void UseDesignFonts();
 
 // Builds a form with its setupUi and completes it:
 // - font sizes: the designs give character heights in pixels, which a .ui font cannot hold,

@@ -1,4 +1,4 @@
-// Halvex: the application's entry.
+// The entry: the application object, the main window, the event loop.
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +6,7 @@
 
 #include "Application.h"
 #include "Unit38.h"
+#include "window_rules.h"
 
 namespace {
 
@@ -56,9 +57,11 @@ int main(int argc, char** argv) {
     PassOnStartUpMessages();
     try {
         Form38 = new TForm38;
-    } catch (const std::exception& e) {
+    } catch (...) {
         // A window that cannot be built (a picture that does not decode) ends the start.
-        QMessageBox::critical(nullptr, application.Title(), QString::fromUtf8(e.what()));
+        QMessageBox::critical(
+            nullptr, application.Title(),
+            QString::fromStdU16String(halvex::ErrorText(std::current_exception())));
         return 1;
     }
     Form38->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,27 +4,12 @@
 
 #include "Application.h"
 #include "Design.h"
-#include "TImage.h"
+#include "Pictures.h"
 #include "Unit40.h"
-#include "window_rules.h"
 
 TForm38* Form38 = nullptr;
 
-namespace {
-
-std::u16string TextOf(const QLineEdit* field) {
-    return field->text().toStdU16String();
-}
-
-// Shows a result from its first character: the leading digits matter most.
-void ShowResult(QLineEdit* field, const halvex::FieldText& text) {
-    field->setText(QString::fromStdU16String(text));
-    field->setCursorPosition(0);
-}
-
-}  // namespace
-
-TForm38::TForm38(QWidget* parent) : QWidget(parent) {
+TForm38::TForm38(QWidget* parent) : TForm38Handlers(parent) {
     BuildFromDesign(this, [this] { setupUi(this); });
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
@@ -35,15 +20,18 @@ TForm38::TForm38(QWidget* parent) : QWidget(parent) {
 void TForm38::paintEvent(QPaintEvent*) {
     if (startedUp_) return;
     startedUp_ = true;
-    // Runs once the first frame is on screen: none of it needs to delay that frame.
-    QTimer::singleShot(0, this, [this] {
-        Guard([this] {
-            // The title-bar and taskbar icon, which the worked-example window takes from its
-            // owner.
-            setWindowIcon(QPixmap::fromImage(LoadJpeg(QStringLiteral(":/assets/window-icon.jpg"))));
-            Application->FollowRegionalSettings();
-        });
-    });
+    QTimer::singleShot(0, this, [this] { Guard([this] { AfterFirstFrame(); }); });
+}
+
+// None of this needs to delay the first frame: the title-bar and taskbar icon (which the
+// worked-example window takes from its owner), and following the desktop's regional settings.
+void TForm38::AfterFirstFrame() {
+    setWindowIcon(QPixmap::fromImage(LoadJpeg(QStringLiteral(":/assets/window-icon.jpg"))));
+    Application->FollowRegionalSettings();
+}
+
+void TForm38::Handle(std::string_view control) {
+    Guard([&] { halvex::Press(control, *this, halvex::FormatSettings); });
 }
 
 QLineEdit* TForm38::Field(std::string_view name) const {
@@ -51,45 +39,17 @@ QLineEdit* TForm38::Field(std::string_view name) const {
                                  Qt::FindDirectChildrenOnly);
 }
 
-void TForm38::Calculate(std::string_view button) {
-    Guard([&] {
-        const halvex::Calculation& calculation = halvex::CalculationOf(button);
-        const auto textOf = [this](std::string_view field) { return TextOf(Field(field)); };
-        ShowResult(Field(calculation.result),
-                   halvex::Calculate(calculation, textOf, halvex::FormatSettings));
-    });
+std::u16string TForm38::Text(std::string_view field) const {
+    return Field(field)->text().toStdU16String();
 }
 
-void TForm38::Button1Click() {
-    Calculate("Button1");
-}
-void TForm38::Button2Click() {
-    Calculate("Button2");
-}
-void TForm38::Button3Click() {
-    Calculate("Button3");
-}
-void TForm38::Button4Click() {
-    Calculate("Button4");
-}
-void TForm38::Button5Click() {
-    Calculate("Button5");
-}
-void TForm38::Button6Click() {
-    Calculate("Button6");
+void TForm38::SetText(std::string_view field, const std::u16string& text) {
+    QLineEdit* edit = Field(field);
+    edit->setText(QString::fromStdU16String(text));
+    edit->setCursorPosition(0);
 }
 
-void TForm38::Button7Click() {
-    for (std::string_view field : halvex::kClearedFields) Field(field)->clear();
-}
-
-void TForm38::Button8Click() {
-    Guard([this] {
-        if (!Form40) Form40 = new TForm40(this);
-        Form40->ShowInFront();
-    });
-}
-
-void TForm38::Button9Click() {
-    Calculate("Button9");
+void TForm38::ShowExample() {
+    if (!Form40) Form40 = new TForm40(this);
+    Form40->ShowInFront();
 }

@@ -1,16 +1,17 @@
 // The main calculator window: twenty fields, a button per calculation, Clear, and the button
-// that opens the worked example. The design lives in Unit38.ui; this class holds the events.
+// that opens the worked example. The design lives in Unit38.ui, what each button does in the
+// core's window rules; this class maps the window's events to them.
 #pragma once
 
 #include <QLineEdit>
-#include <QWidget>
 
-#include <string_view>
+#include "Unit38_handlers.h"
 #include "ui_Unit38.h"
+#include "window_rules.h"
 
 class TForm40;
 
-class TForm38 : public QWidget, public Ui::TForm38 {
+class TForm38 : public TForm38Handlers, public Ui::TForm38, private halvex::MainWindowView {
     Q_OBJECT
 
   public:
@@ -19,24 +20,18 @@ class TForm38 : public QWidget, public Ui::TForm38 {
     // The worked-example window, once it was asked for.
     TForm40* Form40 = nullptr;
 
-  public Q_SLOTS:
-    // Click handlers, bound by name to the buttons in Unit38.ui.
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void Button9Click();
-
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // A click bound in the design (Button1Click ... Button9Click): what the button does.
+    void Handle(std::string_view control) override;
 
   private:
-    // Runs the calculation of a button on its fields under the current regional settings.
-    void Calculate(std::string_view button);
+    // What the start leaves until the first frame is on screen.
+    void AfterFirstFrame();
+
+    std::u16string Text(std::string_view field) const override;
+    void SetText(std::string_view field, const std::u16string& text) override;
+    void ShowExample() override;
     QLineEdit* Field(std::string_view name) const;
 
     bool startedUp_ = false;

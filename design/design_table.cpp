@@ -1,6 +1,7 @@
-// Writes a window design (.ui) as C++ tables of the shape tools/design_data.h gives, so that a
-// front end without Qt builds the same window from the same design.
-//   design_table <design.ui> <output.h>
+// Writes a window design (.ui) as C++ tables of the shape design_data.h gives, so that a front
+// end without Qt builds the same window from the same design; and, for the Qt front end, a base
+// class with a slot for every handler the design binds by name.
+//   design_table <design.ui> <tables.h> [<qt-handlers.h>]
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ struct Colour {
 };
 
 struct Control {
-    QString kind, name, text, picture, accessibleName, accessibleDescription;
+    QString kind, name, text, picture;
     int x = 0, y = 0, width = 0, height = 0;
     Font font;
     Colour colour;
@@ -126,17 +127,53 @@ void Collect(const QDomElement& parent, int dx, int dy, const QDomElement& windo
         c.colour = ColourOf(w, QString::fromLatin1(info->role));
         if (!c.colour.set) c.colour = ColourOf(window, QString::fromLatin1(info->role));
         c.picture = QFileInfo(Text(w, QStringLiteral("picture"))).fileName();
-        c.accessibleName = Text(w, QStringLiteral("accessibleName"));
-        c.accessibleDescription = Text(w, QStringLiteral("accessibleDescription"));
         controls.append(c);
     }
+}
+
+// A base class for the Qt window: a slot for every handler the design binds a control's signal
+// to, which hands the control's name to Handle. uic connects the slots by name, and a slot
+// that is missing would only be a warning at run time; generated, none can be missing.
+QString QtHandlers(const QString& cls, const QDomElement& window, const QDomElement& connections,
+                   const QString& file) {
+    const QString form = window.attribute(QStringLiteral("name"));
+    QString out;
+    QTextStream s(&out);
+    s << "// Generated from " << QFileInfo(file).fileName()
+      << " by design_table: change the design, not this file.\n"
+      << "#pragma once\n\n#include <QWidget>\n#include <string_view>\n\n"
+      << "class " << cls << "Handlers : public QWidget {\n    Q_OBJECT\n\n  public:\n"
+      << "    using QWidget::QWidget;\n\n  protected:\n"
+      << "    // What a control's bound signal does; every slot below calls it.\n"
+      << "    virtual void Handle(std::string_view control) = 0;\n\n  public Q_SLOTS:\n";
+    QStringList written;
+    for (QDomElement c = connections.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        if (c.firstChildElement(QStringLiteral("receiver")).text() != form) continue;
+        QString slot = c.firstChildElement(QStringLiteral("slot")).text();
+        slot.chop(2);  // "()"
+        if (written.contains(slot)) continue;
+        written.append(slot);
+        s << "    void " << slot << "() { Handle(\""
+          << c.firstChildElement(QStringLiteral("sender")).text() << "\"); }\n";
+    }
+    s << "};\n";
+    return out;
+}
+
+bool Write(const char* path, const QString& text) {
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        std::fprintf(stderr, "design_table: cannot write %s\n", path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: design_table <design.ui> <output.h>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: design_table <design.ui> <tables.h> [<qt-handlers.h>]\n");
         return 2;
     }
     QFile in(QString::fromLocal8Bit(argv[1]));
@@ -156,7 +193,7 @@ int main(int argc, char** argv) {
     QString out;
     QTextStream s(&out);
     s << "// Generated from " << QFileInfo(in.fileName()).fileName()
-      << " by tools/design_table: change the design, not this file.\n"
+      << " by design_table: change the design, not this file.\n"
       << "#pragma once\n\n#include \"design_data.h\"\n\nnamespace design::" << cls << " {\n\n";
     s << "inline constexpr Window kWindow = {" << Quoted(window.attribute(QStringLiteral("name")))
       << ", " << Quoted(Text(window, QStringLiteral("windowTitle"))) << ", "
@@ -171,8 +208,7 @@ int main(int argc, char** argv) {
         s << "    {Kind::" << c.kind << ", " << Quoted(c.name) << ", " << c.x << ", " << c.y << ", "
           << c.width << ", " << c.height << ", " << Quoted(c.text) << ", "
           << FontText(c.font, windowFont) << ", " << ColourText(c.colour) << ", "
-          << Quoted(c.picture) << ", " << Quoted(c.accessibleName) << ", "
-          << Quoted(c.accessibleDescription) << "},\n";
+          << Quoted(c.picture) << "},\n";
     }
     s << "};\n\ninline constexpr const char* kTabOrder[] = {";
     const QDomElement tabstops = ui.firstChildElement(QStringLiteral("tabstops"));
@@ -188,10 +224,7 @@ int main(int argc, char** argv) {
     }
     s << "    {nullptr, nullptr, nullptr, nullptr}};\n\n}  // namespace design::" << cls << "\n";
 
-    QFile file(QString::fromLocal8Bit(argv[2]));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out.toUtf8()) < 0) {
-        std::fprintf(stderr, "design_table: cannot write %s\n", argv[2]);
-        return 1;
-    }
+    if (!Write(argv[2], out)) return 1;
+    if (argc == 4 && !Write(argv[3], QtHandlers(cls, window, connections, in.fileName()))) return 1;
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "TImage.h"
+#include "Pictures.h"
 
 #include <QHash>
 #include <QLocale>
@@ -14,6 +14,9 @@
 #include <vector>
 
 #include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
+
+#include "texts.h"
+#include "utf.h"
 
 namespace {
 
@@ -79,18 +82,20 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 
 namespace {
 
+[[noreturn]] void Fail(const std::u16string& message) {
+    throw std::runtime_error(halvex::ToUtf8(message));
+}
+
 // Safe on any thread, even before the application object: the resource is read without Qt
 // objects, and in the C locale, not the system's, which the main thread may be setting up.
 QImage ReadJpeg(const QString& resource) {
     const QResource file(resource, QLocale::c());
-    if (!file.isValid()) {
-        throw std::runtime_error("cannot open the picture " + resource.toStdString());
-    }
+    if (!file.isValid()) Fail(halvex::texts::PictureMissing(resource.toStdU16String()));
     try {
         return DecodeJpeg(file.uncompressedData());
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error("cannot decode the picture " + resource.toStdString() + ": " +
-                                 e.what());
+        Fail(halvex::texts::PictureUnreadable(resource.toStdU16String(),
+                                              halvex::FromUtf8(e.what())));
     }
 }
 

@@ -1,4 +1,4 @@
-// The shape of a window design as tools/design_table writes it from a Qt Designer (.ui) file,
+// The shape of a window design as design_table writes it from a Qt Designer (.ui) file,
 // for code that builds windows without Qt: positions, sizes, captions, fonts, colours,
 // pictures, tab order and handler bindings. Every value is already resolved against the
 // window's own (a control's font and colours are what it shows, not what it overrides).
@@ -30,8 +30,6 @@ struct Control {
     Font font;
     Colour colour;        // text colour
     const char* picture;  // a file of assets/, for pictures
-    const char* accessibleName;
-    const char* accessibleDescription;
 };
 
 // A signal of one control bound to a slot of another, or of the window.

@@ -1,4 +1,5 @@
-// A picture control: shows a baseline JPEG unscaled at its top-left corner, clipped to its bounds.
+// Pictures: JPEGs decoded with libjpeg, ahead of need where possible, and the picture control
+// that shows one unscaled at its top-left corner, clipped to its bounds.
 #pragma once
 
 #include <QImage>
