@@ -1,3 +1,4 @@
+// The application object: title, start, and where a failure that leaves a handler is reported.
 #include "Application.h"
 
 #include <QFileInfo>

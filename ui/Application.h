@@ -1,5 +1,5 @@
-// The application object: title, fonts, regional settings, and the one place where a failure
-// that leaves an event handler is reported.
+// The application object: the title, the start (fonts, pictures, regional settings), and the
+// one place where a failure that leaves an event handler is reported.
 #pragma once
 
 #include <QApplication>

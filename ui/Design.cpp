@@ -1,3 +1,4 @@
+// The window base: a window built from its design.
 #include "Design.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The error box.
 #include "ErrorBox.h"
 
 #include <QAccessibleWidget>

@@ -1,3 +1,4 @@
+// Fonts: the design's fonts and their stand-ins.
 #include "Fonts.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// Pictures: JPEG decoding and the picture control.
 #include "Pictures.h"
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// The decimal separator from the user's regional settings.
 #include "RegionalSettings.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// The main calculator window: its events mapped to the window rules.
 #include "Unit38.h"
 
 #include <QTimer>

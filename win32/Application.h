@@ -1,5 +1,5 @@
-// The application object: the title, the regional settings, the message loop, and the one
-// place where a failure that leaves an event handler is reported.
+// The application object: the title, the message loop, and the one place where a failure that
+// leaves an event handler is reported.
 #pragma once
 
 #include <windows.h>
@@ -14,9 +14,6 @@ class TApplication {
     // The executable's file name up to its first '.', every character after the first
     // lowercased; the error box's caption.
     const std::wstring& Title() const { return title_; }
-
-    // Takes the decimal separator from the user's regional settings again.
-    static void TakeRegionalSettings();
 
     // Processes messages until the main window ends the loop; returns the exit code.
     int Run();

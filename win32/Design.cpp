@@ -1,3 +1,4 @@
+// The window base: a window built from its design.
 #include "Design.h"
 
 #include <commctrl.h>
@@ -9,6 +10,7 @@
 #include <tuple>
 
 #include "Application.h"
+#include "Fonts.h"
 #include "Pictures.h"
 #include "TResultEdit.h"
 

@@ -1,4 +1,4 @@
-// A window built from its design tables (generated from the .ui files by tools/design_table):
+// The window base: a window built from its design tables (design/, made from the .ui files):
 // the controls at their design places scaled to the window's DPI, their fonts and colours,
 // the pictures, and the tab order. The windows derive from TForm and add their events.
 #pragma once

@@ -1,3 +1,4 @@
+// Pictures: JPEG decoding and the picture control.
 #include "Pictures.h"
 
 #include <wincodec.h>
@@ -6,6 +7,9 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+
+#include "texts.h"
+#include "utf.h"
 
 namespace {
 
@@ -19,48 +23,41 @@ struct Released {
     T* operator->() const { return p; }
 };
 
-void Check(HRESULT result, const char* file, const char* step) {
-    if (FAILED(result))
-        throw std::runtime_error(std::string("Bild ") + file + ": " + step + " fehlgeschlagen");
+[[noreturn]] void Fail(const std::u16string& message) {
+    throw std::runtime_error(halvex::ToUtf8(message));
 }
 
-// Resources are named by their file name in capitals with '_' for any other character.
-std::span<const BYTE> Resource(const char* file) {
-    std::wstring name;
-    for (const char* c = file; *c; ++c) {
-        const bool letter = *c >= 'a' && *c <= 'z';
-        const bool kept = (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
-        name += letter ? wchar_t(*c - 'a' + 'A') : kept ? wchar_t(*c) : L'_';
-    }
-    HRSRC found = FindResourceW(nullptr, name.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
-    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
-    if (!loaded) throw std::runtime_error(std::string("Bild ") + file + " fehlt");
-    return {static_cast<const BYTE*>(LockResource(loaded)), SizeofResource(nullptr, found)};
+std::u16string Utf16(const char* text) {
+    return halvex::FromUtf8(text);
+}
+
+void Check(HRESULT result, const char* file, const char16_t* step) {
+    if (FAILED(result)) Fail(halvex::texts::PictureUnreadable(Utf16(file), step));
 }
 
 HBITMAP Decode(const char* file) {
-    const std::span<const BYTE> jpeg = Resource(file);
+    const std::span<const BYTE> jpeg = EmbeddedFile(file);
     Released<IWICImagingFactory> factory;
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                            IID_PPV_ARGS(&factory)),
-          file, "WIC");
+          file, u"WIC");
     Released<IWICStream> stream;
-    Check(factory->CreateStream(&stream), file, "Stream");
+    Check(factory->CreateStream(&stream), file, u"Stream");
     Check(stream->InitializeFromMemory(const_cast<BYTE*>(jpeg.data()), DWORD(jpeg.size())), file,
-          "Stream");
+          u"Stream");
     Released<IWICBitmapDecoder> decoder;
     Check(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand,
                                            &decoder),
-          file, "Dekodieren");
+          file, u"Dekodierung");
     Released<IWICBitmapFrameDecode> frame;
-    Check(decoder->GetFrame(0, &frame), file, "Dekodieren");
+    Check(decoder->GetFrame(0, &frame), file, u"Dekodierung");
     Released<IWICFormatConverter> converter;
-    Check(factory->CreateFormatConverter(&converter), file, "Umwandeln");
+    Check(factory->CreateFormatConverter(&converter), file, u"Umwandlung");
     Check(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
                                 nullptr, 0, WICBitmapPaletteTypeCustom),
-          file, "Umwandeln");
+          file, u"Umwandlung");
     UINT width = 0, height = 0;
-    Check(converter->GetSize(&width, &height), file, "Dekodieren");
+    Check(converter->GetSize(&width, &height), file, u"Dekodierung");
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -71,15 +68,28 @@ HBITMAP Decode(const char* file) {
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap) throw std::runtime_error(std::string("Bild ") + file + ": kein Speicher");
+    if (!bitmap) Fail(halvex::texts::PictureUnreadable(Utf16(file), u"kein Speicher"));
     const HRESULT copied =
         converter->CopyPixels(nullptr, width * 4, width * height * 4, static_cast<BYTE*>(bits));
     if (FAILED(copied)) DeleteObject(bitmap);
-    Check(copied, file, "Dekodieren");
+    Check(copied, file, u"Dekodierung");
     return bitmap;
 }
 
 }  // namespace
+
+std::span<const BYTE> EmbeddedFile(const char* file) {
+    std::wstring name;
+    for (const char* c = file; *c; ++c) {
+        const bool letter = *c >= 'a' && *c <= 'z';
+        const bool kept = (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        name += letter ? wchar_t(*c - 'a' + 'A') : kept ? wchar_t(*c) : L'_';
+    }
+    HRSRC found = FindResourceW(nullptr, name.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
+    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+    if (!loaded) Fail(halvex::texts::PictureMissing(Utf16(file)));
+    return {static_cast<const BYTE*>(LockResource(loaded)), SizeofResource(nullptr, found)};
+}
 
 HBITMAP Picture(const char* file) {
     static std::map<std::string, HBITMAP> decoded;
@@ -107,33 +117,4 @@ HICON WindowIcon() {
         return made;
     }();
     return icon;
-}
-
-void LoadFonts() {
-    const std::span<const BYTE> font = Resource("Comfortaa-Regular.ttf");
-    DWORD count = 0;
-    AddFontMemResourceEx(const_cast<BYTE*>(font.data()), DWORD(font.size()), nullptr, &count);
-}
-
-const wchar_t* InstalledFamily(const wchar_t* family) {
-    static std::map<std::wstring, bool> installed;  // asked once per family
-    const auto [known, added] = installed.try_emplace(family, false);
-    if (added) {
-        LOGFONTW wanted = {};
-        wanted.lfCharSet = DEFAULT_CHARSET;
-        lstrcpynW(wanted.lfFaceName, family, LF_FACESIZE);
-        HDC screen = GetDC(nullptr);
-        EnumFontFamiliesExW(
-            screen, &wanted,
-            [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
-                *reinterpret_cast<bool*>(found) = true;
-                return 0;
-            },
-            reinterpret_cast<LPARAM>(&known->second), 0);
-        ReleaseDC(nullptr, screen);
-    }
-    if (known->second) return family;
-    // Arial Rounded MT Bold is not part of Windows; Comfortaa, embedded, is a rounded face too.
-    if (lstrcmpiW(family, L"Arial Rounded MT Bold") == 0) return L"Comfortaa";
-    return family;
 }

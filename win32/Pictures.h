@@ -1,8 +1,13 @@
-// The pictures and fonts embedded in the executable: JPEGs decoded with the Windows Imaging
-// Component, and the rounded stand-in font.
+// The pictures embedded in the executable, decoded with the Windows Imaging Component.
 #pragma once
 
 #include <windows.h>
+
+#include <span>
+
+// The bytes of a file of assets/ (or of the embedded font) carried in the executable; throws
+// std::runtime_error naming it when it is not there.
+std::span<const BYTE> EmbeddedFile(const char* file);
 
 // The picture of a file of assets/ as a 32-bit bitmap, decoded once per run; throws
 // std::runtime_error naming it when it cannot be had.
@@ -11,8 +16,3 @@ SIZE PictureSize(HBITMAP picture);
 
 // The window icon, made from its picture.
 HICON WindowIcon();
-
-// Makes the embedded stand-in of a missing design font available to this process.
-void LoadFonts();
-// The family to ask for in place of a design family: itself where installed, else its stand-in.
-const wchar_t* InstalledFamily(const wchar_t* family);

@@ -1,11 +1,11 @@
-// Halvex for Windows: the entry. Prepares the application, creates the main calculator window
-// and runs the message loop until that window is closed.
+// The entry: the application object, the main window, the event loop until it is closed.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <objbase.h>
 
 #include "Application.h"
+#include "Fonts.h"
 #include "Pictures.h"
 #include "Unit38.h"
 

@@ -1,3 +1,4 @@
+// Result fields that show a cut result as such.
 #include "TResultEdit.h"
 
 #include <commctrl.h>

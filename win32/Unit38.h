@@ -1,15 +1,17 @@
 // The main calculator window: twenty fields, a button per calculation, Clear, and the button
-// that opens the worked example. The design comes from ui/Unit38.ui; this class holds the events.
+// that opens the worked example. The design comes from ui/Unit38.ui, what each button does from
+// the core's window rules; this class maps the window's messages to them.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
 #include "Design.h"
+#include "window_rules.h"
 
 class TForm40;
 
-class TForm38 : public TForm {
+class TForm38 : public TForm, private halvex::MainWindowView {
   public:
     TForm38();
     ~TForm38() override;
@@ -17,29 +19,19 @@ class TForm38 : public TForm {
     // The worked-example window, once it was asked for.
     std::unique_ptr<TForm40> Form40;
 
-    // Click handlers, bound by name to the buttons in the design.
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void Button9Click();
-
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    // Runs the calculation of a button on its fields under the current regional settings.
-    void Calculate(std::string_view button);
-    // Runs the handler a button's click is bound to in the design.
-    void Click(std::string_view button);
+    // A click on a control that the design binds to a handler (Button1Click ... Button9Click):
+    // what the button does.
+    void Click(std::string_view control);
     // Enter: presses the focused button, or the button a focused field's Enter is bound to.
     void Enter();
 
-    UINT taskbarCreated_;
+    std::u16string Text(std::string_view field) const override;
+    void SetText(std::string_view field, const std::u16string& text) override;
+    void ShowExample() override;
 };
 
 // The one main window.

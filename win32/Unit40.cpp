@@ -1,3 +1,4 @@
+// The worked-example window.
 #include "Unit40.h"
 
 #include <algorithm>
