@@ -17,9 +17,12 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <clocale>
+#include <cstdlib>
 #include <functional>
 
 #include "Application.h"
+#include "HelperThread.h"
 #include "Pictures.h"
 #include "Unit38.h"
 #include "Unit38_design.h"
@@ -666,6 +669,36 @@ class MainWindowTest : public QObject {
         damaged.truncate(200);
         damaged[2] = '\x00';
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeJpeg(damaged));
+    }
+
+    // The start's helper threads read numbers in the C locale whatever the process's locale
+    // is, and whatever the main thread does to it meanwhile: fontconfig parses its
+    // configuration's numbers with strtod.
+    void helperThreadsReadNumbersInTheCLocale() {
+        QTemporaryDir locales;
+        QVERIFY(locales.isValid());
+        // A German locale of our own, in case the system has none compiled.
+        QCOMPARE(QProcess::execute(
+                     QStringLiteral("localedef"),
+                     {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                      QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8"))}),
+                 0);
+        const QByteArray oldPath = qgetenv("LOCPATH");
+        const std::string oldNumeric = std::setlocale(LC_NUMERIC, nullptr);
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        QVERIFY(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
+        QCOMPARE(std::strtod("0,8", nullptr), 0.8);  // the process reads German numbers
+        auto read = StartHelperThread([] {
+            return std::make_pair(std::strtod("0.8", nullptr), *localeconv()->decimal_point);
+        });
+        const auto [value, point] = read.get();
+        std::setlocale(LC_NUMERIC, oldNumeric.c_str());
+        if (oldPath.isNull())
+            qunsetenv("LOCPATH");
+        else
+            qputenv("LOCPATH", oldPath);
+        QCOMPARE(value, 0.8);
+        QCOMPARE(point, '.');
     }
 
     // The main window's pictures are decoded on another thread while the application starts.

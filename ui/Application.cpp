@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <clocale>
 
 #include "ErrorBox.h"
 #include "Fonts.h"
@@ -14,6 +15,8 @@
 TApplication* Application = nullptr;
 
 int& TApplication::StartWhatNeedsNoDisplay(int& argc) {
+    // The process's locale is settled before any helper thread starts.
+    std::setlocale(LC_ALL, "");
     Q_INIT_RESOURCE(assets);  // the pictures live in a static library
     StartLoadingFonts();
     QStringList pictures;

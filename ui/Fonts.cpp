@@ -8,6 +8,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "HelperThread.h"
 #include "debian_fonts.h"
 
 namespace {
@@ -26,7 +27,7 @@ FcConfig* LoadFontConfiguration() {
 }  // namespace
 
 void StartLoadingFonts() {
-    loadingFonts = std::async(std::launch::async, LoadFontConfiguration);
+    loadingFonts = StartHelperThread(LoadFontConfiguration);
 }
 
 void UseDesignFonts() {

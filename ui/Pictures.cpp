@@ -16,6 +16,7 @@
 
 #include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
 
+#include "HelperThread.h"
 #include "texts.h"
 #include "utf.h"
 
@@ -139,7 +140,7 @@ void StartDecodingJpegs(const QStringList& resources) {
         Pictures().insert(name, picture.get_future().share());
     }
     // One thread decodes them in turn, leaving the other core to the main thread.
-    decodingAhead = std::async(std::launch::async, [ahead = std::move(ahead)]() mutable {
+    decodingAhead = StartHelperThread([ahead = std::move(ahead)]() mutable {
         for (auto& [resource, picture] : ahead) Decode(resource, picture);
     });
 }
