@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (TwoOperandLevel op : {&BuyStop, &SellTakeProfit}) {
         FieldText result;
         try {
-            result = op(first, second, settings);
+            result = op(first, second, settings, nullptr);
         } catch (const Exception&) {
             continue;
         }
