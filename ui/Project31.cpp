@@ -1,5 +1,6 @@
 // The entry: the application object, the main window, the event loop.
 #include <QMessageBox>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -8,11 +9,15 @@
 #include "Unit38.h"
 #include "window_rules.h"
 
+#include <X11/Xlib.h>  // last: its macros (None, Bool, ...) would clash with Qt's names
+
 namespace {
 
-// Qt's messages while it opens the display are held back: when no display can be opened it
-// would abort after several lines about its plugins; the program says so in one line and
-// ends with status 1 instead. Once the display is open the held messages are passed on.
+// Qt's messages are held back until the main window's first frame is on screen: when no
+// display can be opened Qt would abort after several lines about its plugins, and when the
+// display goes away during the start it would end with a line about a broken connection, or
+// Xlib with one about an I/O error. The program says in one line that there is no display and
+// ends with status 1 instead. Once the first frame is shown the held messages are passed on.
 struct HeldMessage {
     QtMsgType type;
     QByteArray category;
@@ -21,7 +26,22 @@ struct HeldMessage {
 QList<HeldMessage> heldMessages;
 bool noDisplay = false;
 
+[[noreturn]] void SayNoDisplay() {
+    std::fputs(
+        "Halvex: no display could be opened: it needs a running desktop session "
+        "(X11 DISPLAY or Wayland WAYLAND_DISPLAY)\n",
+        stderr);
+    std::_Exit(1);
+}
+
+int XlibLostTheDisplay(Display*) {
+    SayNoDisplay();
+}
+XIOErrorHandler xlibIoErrorHandler = nullptr;
+
 void HoldStartUpMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    // Qt ends the program right after this message (X11 and Wayland alike).
+    if (text.contains(QLatin1String("connection broke"))) SayNoDisplay();
     if (type != QtFatalMsg) {
         if (text.contains(QLatin1String("connect to display")) ||
             text.contains(QLatin1String("wl_display")))
@@ -29,18 +49,13 @@ void HoldStartUpMessage(QtMsgType type, const QMessageLogContext& context, const
         heldMessages.append({type, context.category, text});
         return;
     }
-    if (noDisplay) {
-        std::fputs(
-            "Halvex: no display could be opened: it needs a running desktop session "
-            "(X11 DISPLAY or Wayland WAYLAND_DISPLAY)\n",
-            stderr);
-    } else {
-        std::fprintf(stderr, "Halvex: %s\n", qPrintable(QString(text).simplified()));
-    }
+    if (noDisplay) SayNoDisplay();
+    std::fprintf(stderr, "Halvex: %s\n", qPrintable(QString(text).simplified()));
     std::_Exit(1);
 }
 
 void PassOnStartUpMessages() {
+    XSetIOErrorHandler(xlibIoErrorHandler);
     qInstallMessageHandler(nullptr);
     for (const HeldMessage& m : heldMessages) {
         const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
@@ -52,9 +67,12 @@ void PassOnStartUpMessages() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A display that goes away shows as a write error, not as a signal that ends the program
+    // without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     qInstallMessageHandler(HoldStartUpMessage);
+    xlibIoErrorHandler = XSetIOErrorHandler(XlibLostTheDisplay);
     TApplication application(argc, argv);
-    PassOnStartUpMessages();
     try {
         Form38 = new TForm38;
     } catch (...) {
@@ -65,6 +83,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Form38->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(Form38, &TForm38::FirstFrameShown, PassOnStartUpMessages);
     Form38->show();
     return application.exec();
 }

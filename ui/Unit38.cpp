@@ -27,6 +27,7 @@ void TForm38::paintEvent(QPaintEvent*) {
 // None of this needs to delay the first frame: the title-bar and taskbar icon (which the
 // worked-example window takes from its owner), and following the desktop's regional settings.
 void TForm38::AfterFirstFrame() {
+    Q_EMIT FirstFrameShown();
     setWindowIcon(QPixmap::fromImage(LoadJpeg(QStringLiteral(":/assets/window-icon.jpg"))));
     Application->FollowRegionalSettings();
 }

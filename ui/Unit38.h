@@ -20,6 +20,10 @@ class TForm38 : public TForm38Handlers, public Ui::TForm38, private halvex::Main
     // The worked-example window, once it was asked for.
     TForm40* Form40 = nullptr;
 
+  Q_SIGNALS:
+    // The first frame is on screen: the start is over.
+    void FirstFrameShown();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     // A click bound in the design (Button1Click ... Button9Click): what the button does.

@@ -1,0 +1,240 @@
+// Takes the display away from a starting program at fixed points and requires it to say so in
+// one line and end with status 1. The program talks to the real X server through a proxy on a
+// display of its own, which cuts every connection at the chosen point:
+//   connected    just after the server's answer to the connection setup
+//   first-frame  when the program first maps a window, before the server sees the request
+//   display_lost <Project31>        (DISPLAY: a running X server)
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Point { Connected, FirstFrame };
+
+// A socket address of an X display's local socket, abstract or in the file system.
+sockaddr_un DisplayAddress(int display, bool abstract) {
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(display);
+    std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
+    return address;
+}
+
+socklen_t Length(const sockaddr_un& address) {
+    const bool abstract = address.sun_path[0] == '\0';
+    return socklen_t(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) +
+                     std::strlen(address.sun_path + (abstract ? 1 : 0)));
+}
+
+int ConnectToServer(int display) {
+    for (bool abstract : {false, true}) {
+        const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = DisplayAddress(display, abstract);
+        if (connect(s, reinterpret_cast<const sockaddr*>(&address), Length(address)) == 0) return s;
+        close(s);
+    }
+    return -1;
+}
+
+// Listens as a display of its own (an abstract socket, so nothing is left behind).
+int ListenAsDisplay(int& display) {
+    for (display = 500; display < 600; ++display) {
+        const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = DisplayAddress(display, true);
+        if (bind(s, reinterpret_cast<const sockaddr*>(&address), Length(address)) == 0 &&
+            listen(s, 8) == 0)
+            return s;
+        close(s);
+    }
+    return -1;
+}
+
+unsigned Number16(const std::string& bytes, size_t at, bool little) {
+    const auto b = [&](size_t i) { return unsigned(static_cast<unsigned char>(bytes[i])); };
+    return little ? b(at) | b(at + 1) << 8 : b(at) << 8 | b(at + 1);
+}
+
+// One program connection and its connection to the server, with what is known of each stream.
+struct Pair {
+    int client, server;
+    std::string fromClient;  // not yet forwarded: an incomplete setup or request
+    bool setupSent = false, little = true;
+    std::string replyHead;  // the first 8 bytes of the server's setup answer
+    size_t replied = 0;     // bytes of the server's answers so far
+    bool setupAnswered = false;
+};
+
+bool SendAll(int fd, const char* data, size_t size) {
+    while (size) {
+        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Forwards the complete setup and requests from the client; true when `point` is reached.
+bool ForwardRequests(Pair& p, Point point) {
+    for (;;) {
+        const std::string& b = p.fromClient;
+        if (!p.setupSent) {
+            if (b.size() < 12) return false;
+            p.little = b[0] == 'l';
+            const size_t name = Number16(b, 6, p.little), data = Number16(b, 8, p.little);
+            const size_t size = 12 + (name + 3) / 4 * 4 + (data + 3) / 4 * 4;
+            if (b.size() < size) return false;
+            SendAll(p.server, b.data(), size);
+            p.fromClient.erase(0, size);
+            p.setupSent = true;
+            continue;
+        }
+        if (b.size() < 4) return false;
+        size_t size = 4 * size_t(Number16(b, 2, p.little));
+        if (size == 0) {  // BIG-REQUESTS: the length follows in 32 bits
+            if (b.size() < 8) return false;
+            size = 4 * (size_t(Number16(b, p.little ? 4 : 6, p.little)) |
+                        size_t(Number16(b, p.little ? 6 : 4, p.little)) << 16);
+        }
+        constexpr unsigned char kMapWindow = 8;
+        if (point == Point::FirstFrame && static_cast<unsigned char>(b[0]) == kMapWindow)
+            return true;
+        if (b.size() < size) return false;
+        SendAll(p.server, b.data(), size);
+        p.fromClient.erase(0, size);
+    }
+}
+
+// Forwards the server's bytes; true when `point` is reached.
+bool ForwardReplies(Pair& p, const char* data, size_t size, Point point) {
+    SendAll(p.client, data, size);
+    if (point != Point::Connected || p.setupAnswered) return false;
+    // The setup answer: 8 bytes, then as many 4-byte units as its bytes 6 and 7 say.
+    std::string& head = p.replyHead;
+    head.append(data, std::min(size, 8 - head.size()));
+    p.replied += size;
+    p.setupAnswered = head.size() == 8 && p.replied >= 8 + 4 * size_t(Number16(head, 6, p.little));
+    return p.setupAnswered;
+}
+
+struct Outcome {
+    bool exited = false;
+    int status = -1;
+    std::string errors;
+};
+
+Outcome Run(const char* program, int realDisplay, Point point) {
+    int display = 0;
+    const int listener = ListenAsDisplay(display);
+    int errors[2];
+    if (listener < 0 || pipe2(errors, O_CLOEXEC) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(errors[1], 2);
+        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errors[1]);
+
+    Outcome outcome;
+    std::vector<Pair> pairs;
+    bool cut = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (bool open = true; open && std::chrono::steady_clock::now() < deadline;) {
+        std::vector<pollfd> polled = {{errors[0], POLLIN, 0}};
+        if (!cut) polled.push_back({listener, POLLIN, 0});
+        for (const Pair& p : pairs) {
+            polled.push_back({p.client, POLLIN, 0});
+            polled.push_back({p.server, POLLIN, 0});
+        }
+        if (poll(polled.data(), polled.size(), 100) <= 0) continue;
+        char buffer[65536];
+        if (polled[0].revents) {
+            const ssize_t n = read(errors[0], buffer, sizeof buffer);
+            if (n <= 0)
+                open = false;
+            else
+                outcome.errors.append(buffer, size_t(n));
+        }
+        if (!cut && polled[1].revents) {
+            const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int server = ConnectToServer(realDisplay);
+            if (client >= 0 && server >= 0) pairs.push_back(Pair{client, server, {}, false, true, {}, 0, false});
+        }
+        bool reached = false;
+        for (size_t k = 0, at = cut ? 1 : 2; k < pairs.size(); ++k, at += 2) {
+            Pair& p = pairs[k];
+            if (polled[at].revents) {
+                const ssize_t n = recv(p.client, buffer, sizeof buffer, 0);
+                if (n > 0) p.fromClient.append(buffer, size_t(n));
+                reached = reached || ForwardRequests(p, point);
+            }
+            if (polled[at + 1].revents) {
+                const ssize_t n = recv(p.server, buffer, sizeof buffer, 0);
+                if (n > 0) reached = reached || ForwardReplies(p, buffer, size_t(n), point);
+            }
+        }
+        if (reached && !cut) {
+            // The display goes away: every connection ends at once.
+            for (const Pair& p : pairs) {
+                close(p.client);
+                close(p.server);
+            }
+            pairs.clear();
+            close(listener);
+            cut = true;
+        }
+    }
+    if (!cut) close(listener);
+    int status = 0;
+    for (int k = 0; k < 100 && waitpid(child, &status, WNOHANG) == 0; ++k) usleep(100000);
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        outcome.errors += "(killed: it did not end)\n";
+    }
+    close(errors[0]);
+    outcome.exited = WIFEXITED(status);
+    outcome.status = outcome.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
+    if (!cut) outcome.errors += "(the point was never reached)\n";
+    return outcome;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* real = std::getenv("DISPLAY");
+    if (argc != 2 || !real || real[0] != ':') {
+        std::fprintf(stderr, "usage: DISPLAY=:N display_lost <program>\n");
+        return 2;
+    }
+    const int realDisplay = std::atoi(real + 1);
+    int failures = 0;
+    for (const auto& [name, point] :
+         {std::pair{"connected", Point::Connected}, std::pair{"first-frame", Point::FirstFrame}}) {
+        const Outcome o = Run(argv[1], realDisplay, point);
+        const size_t lines = size_t(std::count(o.errors.begin(), o.errors.end(), '\n'));
+        const bool good = o.exited && o.status == 1 && lines == 1 &&
+                          o.errors.find("Halvex: no display could be opened") == 0;
+        std::printf("%s: %s (status %d, %zu lines)\n%s", name, good ? "fine" : "WRONG", o.status,
+                    lines, o.errors.c_str());
+        failures += !good;
+    }
+    return failures ? 1 : 0;
+}
