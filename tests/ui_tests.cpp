@@ -701,6 +701,33 @@ class MainWindowTest : public QObject {
         QCOMPARE(point, '.');
     }
 
+    // No message bus is started where the session has none; one the session has is used.
+    void noBusIsStartedWhereThereIsNone() {
+        const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        QTemporaryDir folder;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        AvoidBusAutolaunch();
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("disabled:"));
+
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        QFile bus(folder.filePath(QStringLiteral("bus")));
+        QVERIFY(bus.open(QIODevice::WriteOnly));
+        AvoidBusAutolaunch();
+        QVERIFY(qgetenv("DBUS_SESSION_BUS_ADDRESS").isNull());
+
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nowhere");
+        AvoidBusAutolaunch();
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("unix:path=/nowhere"));
+
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        if (address.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    }
+
     // The main window's pictures are decoded on another thread while the application starts.
     void picturesDecodedAheadAreTheSameAndFailTheSame() {
         const QList<TImage*> images = w->findChildren<TImage*>();

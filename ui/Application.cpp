@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <clocale>
+#include <cstdlib>
 
 #include "ErrorBox.h"
 #include "Fonts.h"
@@ -14,8 +15,16 @@
 
 TApplication* Application = nullptr;
 
+void AvoidBusAutolaunch() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && QFileInfo::exists(QFile::decodeName(runtime) + QStringLiteral("/bus"))) return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 int& TApplication::StartWhatNeedsNoDisplay(int& argc) {
-    // The process's locale is settled before any helper thread starts.
+    // The environment and the process's locale are settled before any helper thread starts.
+    AvoidBusAutolaunch();
     std::setlocale(LC_ALL, "");
     Q_INIT_RESOURCE(assets);  // the pictures live in a static library
     StartLoadingFonts();

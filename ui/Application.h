@@ -37,6 +37,12 @@ class TApplication : public QApplication {
 // The one application object.
 extern TApplication* Application;
 
+// Where the session has no message bus (none named in the environment, none in the runtime
+// folder), tells D-Bus there is none. Otherwise the accessibility bridge has one started
+// (dbus-launch), a bus no screen reader listens on, and with a read-only home that attempt
+// blocks the start for seconds. Screen readers found through the display are not affected.
+void AvoidBusAutolaunch();
+
 // Runs an event handler. A failure it throws is reported by the application here, so no
 // exception ever unwinds through Qt's signal emission or event dispatch.
 template <class Handler>
