@@ -70,13 +70,14 @@ fuzz: deps
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus
 
 # The core's speed beside well-known conversions, then start-up time and memory on a bare Xvfb
-# (black root, no window manager) beside a window of the same plain controls and an empty one.
+# (black root, no window manager, no message bus for any of them) beside a window of the same
+# plain controls and an empty one.
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHALVEX_BENCH=ON -DHALVEX_UI=ON
 	cmake --build build-bench -j$(JOBS)
 	build-bench/tools/bench/core_bench --benchmark_repetitions=10 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-	XDG_RUNTIME_DIR=$$(mktemp -d) xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -br" \
+	DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR=$$(mktemp -d) xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -br" \
 	  build-bench/tools/bench/startup_bench 25 build-bench/ui/Project31 \
 	  build-bench/tools/bench/plain_window build-bench/tools/bench/minimal_window
 
