@@ -105,27 +105,43 @@ void Press(std::string_view control, MainWindowView& window, const TFormatSettin
 // stop rule applied (a failure without a message of its own gets a general one).
 std::u16string ErrorText(std::exception_ptr failure);
 
-// A result as a field too narrow for it shows it: its beginning, an ellipsis and its exponent
-// when it has one ("9.99…E-5"), so that a cut result never passes for a whole one. Takes the
-// longest beginning for which fits(shown text) holds, at least one character.
+// The longest beginning of text for which fits(beginning) holds, from `least` characters up;
+// its length.
 template <class Fits>
-std::u16string ShortenedResult(std::u16string_view text, Fits&& fits) {
-    if (fits(text)) return std::u16string(text);
-    const size_t e = text.rfind(u'E');
-    const std::u16string_view exponent = e != 0 && e != text.npos ? text.substr(e) : u"";
-    const std::u16string_view digits = text.substr(0, text.size() - exponent.size());
-    const auto cut = [&](size_t head) {
-        return std::u16string(digits.substr(0, head)) + u'\u2026' + std::u16string(exponent);
-    };
-    size_t low = 1, high = digits.size();  // fits(cut(low)) or low == 1
+size_t LongestFitting(size_t least, size_t most, Fits&& fits) {
+    size_t low = least, high = most;  // fits(low) or low == least
     while (low < high) {
         const size_t middle = (low + high + 1) / 2;
-        if (fits(cut(middle)))
+        if (fits(middle))
             low = middle;
         else
             high = middle - 1;
     }
-    return cut(low);
+    return low;
+}
+
+// A result as a field too narrow for it shows it, so that a cut result never passes for a
+// whole one and shows as many leading digits as it can:
+// - without an exponent, the text itself, drawn from its beginning and cut at the field's edge:
+//   the front end fades out the character the edge cuts (WholeCharacters tells where it starts),
+//   so the field shows every digit a plain field would;
+// - with one, its beginning (at least one character), an ellipsis and the exponent
+//   ("9.99…E-5"): the longest beginning for which fits(shown text) holds.
+template <class Fits>
+std::u16string ShortenedResult(std::u16string_view text, Fits&& fits) {
+    const size_t e = text.rfind(u'E');
+    if (e == 0 || e == text.npos || fits(text)) return std::u16string(text);
+    const std::u16string_view exponent = text.substr(e), digits = text.substr(0, e);
+    const auto cut = [&](size_t head) {
+        return std::u16string(digits.substr(0, head)) + u'\u2026' + std::u16string(exponent);
+    };
+    return cut(LongestFitting(1, digits.size(), [&](size_t head) { return fits(cut(head)); }));
+}
+
+// How many leading characters of a text fit whole: where the fading of a cut text begins.
+template <class Fits>
+size_t WholeCharacters(std::u16string_view text, Fits&& fits) {
+    return LongestFitting(0, text.size(), [&](size_t head) { return fits(text.substr(0, head)); });
 }
 
 }  // namespace halvex

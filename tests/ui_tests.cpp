@@ -323,9 +323,6 @@ class MainWindowTest : public QObject {
         QTest::newRow("large") << "Button1" << QStringList{"Edit4", "1e38", "Edit5", "1e38"}
                                << "Edit6"
                                << "3.00000000549776E38" << QString::fromUtf8("…E38");
-        QTest::newRow("long digits")
-            << "Button4" << QStringList{"Edit13", "1.47", "Edit14", "0"} << "Edit15"
-            << "1.47000002861023" << QString::fromUtf8("…");
         QTest::newRow("fits") << "Button2" << QStringList{"Edit7", "1", "Edit8", "1"} << "Edit9"
                               << "101"
                               << "";
@@ -382,6 +379,98 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(field->hasFocus());
         field->setCursorPosition(0);
         QVERIFY(!field->grab().toImage().isNull());
+    }
+
+    // A plain field of the same font and size, showing `text` from its beginning without the
+    // focus: what the user would read in a stock field.
+    QImage Stock(const QLineEdit* field, const QString& text, const QRect& inside) {
+        QLineEdit stock;
+        stock.setFont(field->font());
+        stock.setPalette(field->palette());
+        stock.resize(field->size());
+        stock.setText(text);
+        stock.setCursorPosition(0);
+        return stock.grab(inside).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // A cut result without an exponent shows every leading digit a plain field of its width
+    // shows, and that it is cut: the character the edge cuts fades out.
+    void cutResultsShowEveryDigitAPlainFieldShows_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("buy stop") << "Button1" << QStringList{"Edit4", "1.4700", "Edit5", "0.0014"}
+                                  << "Edit6";
+        QTest::newRow("buy take-profit")
+            << "Button2" << QStringList{"Edit7", "1.4728", "Edit8", "0.0147"} << "Edit9";
+        QTest::newRow("buy stop-loss")
+            << "Button3" << QStringList{"Edit10", "1.4707", "Edit11", "0.0014"} << "Edit12";
+        QTest::newRow("sell stop")
+            << "Button4" << QStringList{"Edit13", "1.4700", "Edit14", "0.0014"} << "Edit15";
+        QTest::newRow("sell take-profit")
+            << "Button5" << QStringList{"Edit16", "1.4672", "Edit17", "0.0147"} << "Edit18";
+        QTest::newRow("sell stop-loss")
+            << "Button6" << QStringList{"Edit19", "1.4707", "Edit20", "0.0014"} << "Edit21";
+        QTest::newRow("pips") << "Button9" << QStringList{"Edit1", "1.47"} << "Edit2";
+        QTest::newRow("long digits")
+            << "Button4" << QStringList{"Edit13", "1.47", "Edit14", "0"} << "Edit15";
+    }
+
+    void cutResultsShowEveryDigitAPlainFieldShows() {
+        QFETCH(QString, button);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, result);
+        for (int k = 0; k < inputs.size(); k += 2) Type(Field(inputs[k]), inputs[k + 1]);
+        QTest::mouseClick(Button(button), Qt::LeftButton);
+        QLineEdit* field = Field(result);
+        const QString text = field->text();
+        QVERIFY(!text.isEmpty());
+        const QRect inside = field->rect().adjusted(3, 3, -3, -3);
+        const QImage shown = field->grab(inside).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage stock = Stock(field, text, inside);
+        // The columns in which the stock field shows its whole characters.
+        const QFontMetrics metrics = field->fontMetrics();
+        const int room = field->width() - 2 * 2 - 2 * 2;  // Qt's frame and text margin
+        int whole = 0;
+        while (whole < text.size() && metrics.horizontalAdvance(text.left(whole + 1)) <= room)
+            ++whole;
+        if (whole == text.size()) {
+            QCOMPARE(shown, stock);  // fits: a plain field
+            return;
+        }
+        const int wholeColumns = metrics.horizontalAdvance(text.left(whole));
+        QVERIFY2(wholeColumns > 0 && wholeColumns < inside.width(), qPrintable(text));
+        QCOMPARE(shown.copy(0, 0, wholeColumns, shown.height()),
+                 stock.copy(0, 0, wholeColumns, stock.height()));
+        QVERIFY2(shown != stock, "the cut does not show");
+    }
+
+    // A field scrolled while typing shows the beginning of its text once it loses the focus.
+    void fieldShowsItsBeginningWhenItLosesTheFocus() {
+        QLineEdit* field = Field(QStringLiteral("Edit13"));
+        const QString text = QStringLiteral("1.47000000000000000000000");
+        Type(field, text);
+        QVERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_VERIFY(!field->hasFocus());
+        const QRect inside = field->rect().adjusted(3, 3, -3, -3);
+        QCOMPARE(field->grab(inside).toImage().convertToFormat(QImage::Format_RGB32),
+                 Stock(field, text, inside));
+        // Another window taking the focus shows the beginning too, and the caret is where the
+        // user left it when the window comes back.
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        field->setCursorPosition(20);
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!field->hasFocus());
+        QCOMPARE(field->grab(inside).toImage().convertToFormat(QImage::Format_RGB32),
+                 Stock(field, text, inside));
+        w->activateWindow();
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(field->cursorPosition(), 20);
     }
 
     void failingClickShowsTheBoxAndChangesNothing_data() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -61,18 +62,21 @@ TEST(WindowRules, ACutResultKeepsItsBeginningAndItsExponent) {
     const auto upTo = [](size_t characters) {
         return [characters](std::u16string_view text) { return text.size() <= characters; };
     };
-    const std::tuple<std::u16string, size_t, std::u16string> cases[] = {
-        {u"9.99999974737875E-5", 19, u"9.99999974737875E-5"},  // fits: whole
-        {u"9.99999974737875E-5", 8, u"9.99…E-5"},
-        {u"3.00000000549776E38", 7, u"3.0…E38"},
-        {u"1.47000002861023", 6, u"1.470…"},
-        {u"-0.00270000100135803", 3, u"-0…"},
-        {u"1E-5", 2, u"1…E-5"},  // never less than one digit
-        {u"E12345", 3, u"E1…"},  // a text starting with E has no exponent
-        {u"", 0, u""},
+    // Shown text for a field of so many characters, and how many fit whole.
+    const std::tuple<std::u16string, size_t, std::u16string, size_t> cases[] = {
+        {u"9.99999974737875E-5", 19, u"9.99999974737875E-5", 19},  // fits: whole
+        {u"9.99999974737875E-5", 8, u"9.99…E-5", 8},
+        {u"3.00000000549776E38", 7, u"3.0…E38", 7},
+        {u"1E-5", 2, u"1…E-5", 2},  // never less than one digit
+        // Without an exponent the text stays whole, to be drawn cut at the edge and faded.
+        {u"1.47000002861023", 6, u"1.47000002861023", 6},
+        {u"-0.00270000100135803", 3, u"-0.00270000100135803", 3},
+        {u"E12345", 3, u"E12345", 3},  // a text starting with E has no exponent
+        {u"", 0, u"", 0},
     };
-    for (const auto& [text, room, shown] : cases) {
+    for (const auto& [text, room, shown, whole] : cases) {
         EXPECT_EQ(halvex::ShortenedResult(text, upTo(room)), shown) << halvex::ToUtf8(text);
+        EXPECT_EQ(halvex::WholeCharacters(text, upTo(room)), std::min(whole, text.size()));
     }
 }
 

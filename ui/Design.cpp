@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
 
@@ -60,6 +62,41 @@ class DesignFonts : public QObject {
     const QFont applicationFont_;
 };
 
+// A text field shows the beginning of its text once it loses the focus: a price scrolled to
+// ".4700" reads as another price. When the window loses the focus the caret and selection are
+// kept, and given back when the focus comes back with the window.
+class FieldBeginnings : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* field = qobject_cast<QLineEdit*>(object);
+        const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
+        if (!field || !(in || out)) return false;
+        const bool withWindow =
+            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        if (out) {
+            kept_ = withWindow ? Kept{field, field->cursorPosition(), field->selectionStart(),
+                                      int(field->selectedText().size())}
+                               : Kept{};
+            field->setCursorPosition(0);
+        } else if (withWindow && kept_.field == field) {
+            if (kept_.selectionStart >= 0)
+                field->setSelection(kept_.selectionStart, kept_.selectionLength);
+            else
+                field->setCursorPosition(kept_.cursor);
+        }
+        return false;
+    }
+
+  private:
+    struct Kept {
+        QLineEdit* field = nullptr;
+        int cursor = 0, selectionStart = -1, selectionLength = 0;
+    } kept_;
+};
+
 }  // namespace
 
 void BuildFromDesign(QWidget* form, const std::function<void()>& setupUi) {
@@ -67,7 +104,9 @@ void BuildFromDesign(QWidget* form, const std::function<void()>& setupUi) {
         const DesignFonts fonts(form);
         setupUi();
     }
+    auto* beginnings = new FieldBeginnings(form);
     for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* field = qobject_cast<QLineEdit*>(control)) field->installEventFilter(beginnings);
         if (control->testAttribute(Qt::WA_SetPalette)) {
             QPalette palette = control->palette();
             palette.setBrush(QPalette::Window, QApplication::palette().window());

@@ -53,12 +53,33 @@ void TResultEdit::paintEvent(QPaintEvent* event) {
         QLineEdit::paintEvent(event);
         return;
     }
+    const QRect line = TextLine();
+    const QString shown = Shortened(text(), line.width());
+    if (shown == text()) {
+        // Cut at the edge: drawn as a plain field draws it, from its beginning, with the
+        // character the edge cuts fading out.
+        QLineEdit::paintEvent(event);
+        const QFontMetrics metrics = fontMetrics();
+        const std::u16string whole = text().toStdU16String();
+        const size_t fitting = halvex::WholeCharacters(whole, [&](std::u16string_view head) {
+            return metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(head))) <=
+                   line.width();
+        });
+        const int from = line.left() + metrics.horizontalAdvance(text().left(qsizetype(fitting)));
+        QColor base = palette().color(QPalette::Base);
+        QLinearGradient fade(from, 0, line.right() + 1, 0);
+        fade.setColorAt(1, base);
+        base.setAlpha(0);
+        fade.setColorAt(0, base);
+        QPainter(this).fillRect(QRect(from, line.top(), line.right() + 1 - from, line.height()),
+                                fade);
+        return;
+    }
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect line = TextLine();
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignTop, Shortened(text(), line.width()));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignTop, shown);
 }
