@@ -358,6 +358,58 @@ TEST(Project31, EnterRunsTheRowOfTheFocusedFieldOrTheFocusedButton) {
     EXPECT_TRUE(WaitUntil([&] { return program.TextOf("Edit2") == pips; }));
 }
 
+// A window of the test's own, to take the activation away from the program.
+HWND OtherWindow() {
+    static HWND other =
+        CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 600, 200,
+                        100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return other;
+}
+
+TEST(Project31, FocusStartsInTheFirstFieldAndComesBackWithTheWindow) {
+    Program program;
+    EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.Control("Edit1"); }));
+    program.FocusOn("Edit5");
+    program.Type("Edit5", L"0.0014");
+    PostMessageW(program.Control("Edit5"), EM_SETSEL, 2, 4);
+    // Away and back, as Alt+Tab does.
+    SetForegroundWindow(OtherWindow());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == OtherWindow(); }));
+    EXPECT_NE(program.Focus(), program.Control("Edit5"));
+    SetForegroundWindow(program.Main());
+    EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.Control("Edit5"); }));
+    DWORD start = 0, end = 0;
+    SendMessageW(program.Control("Edit5"), EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(start, 2u);
+    EXPECT_EQ(end, 4u);
+    // The example window closed with Escape gives the focus back too.
+    program.Click("Button8");
+    HWND example = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        example = program.Find(L"Halvex.TForm40");
+        return example && IsWindowVisible(example) && program.Focus() == example;
+    }));
+    program.Key(example, VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(example); }));
+    EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.Control("Button8"); }));
+}
+
+// A price typed into a field too narrow for it shows from its first character once the focus
+// moves on: where the field stayed scrolled, ".4700" would read as another price.
+TEST(Project31, AFieldShowsItsBeginningWhenItLosesTheFocus) {
+    Program program;
+    program.FocusOn("Edit13");
+    for (wchar_t c : std::wstring(L"1.47000000000000000000000"))
+        PostMessageW(program.Control("Edit13"), WM_CHAR, c, 1);
+    const auto firstCharacterAt = [&] {
+        return short(LOWORD(SendMessageW(program.Control("Edit13"), EM_POSFROMCHAR, 0, 0)));
+    };
+    ASSERT_TRUE(WaitUntil([&] { return firstCharacterAt() < 0; }));  // scrolled while typing
+    program.Key(program.Control("Edit13"), VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return program.Focus() == program.Control("Edit14"); }));
+    EXPECT_TRUE(WaitUntil([&] { return firstCharacterAt() >= 0; }));
+}
+
 TEST(Project31, FailuresShowOneStopBoxAndLeaveTheFieldsAsTheyWere) {
     Program program;
     struct Case {
@@ -593,6 +645,13 @@ TEST(Project31, LayoutScalesWithThePixelsPerInch) {
         EXPECT_TRUE(WaitUntil([&] { return BottomRows(example) != top; }));
         PostMessageW(example, WM_VSCROLL, SB_TOP, 0);
         EXPECT_TRUE(WaitUntil([&] { return BottomRows(example) == top; }));
+        // The keys scroll it too.
+        for (WPARAM key : {WPARAM(VK_END), WPARAM(VK_NEXT), WPARAM(VK_DOWN)}) {
+            program.Key(example, key);
+            EXPECT_TRUE(WaitUntil([&] { return BottomRows(example) != top; })) << key;
+            program.Key(example, VK_HOME);
+            EXPECT_TRUE(WaitUntil([&] { return BottomRows(example) == top; })) << key;
+        }
     }
     SetLogPixels(96);
 }
@@ -708,8 +767,17 @@ TEST(Project31, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
     } cases[] = {
         {"Edit2", L"9.99999974737875E-5", L"9", L"E-5"},
         {"Edit6", L"3.00000000549776E38", L"3.0", L"E38"},
-        {"Edit15", L"1.47000002861023", L"1.47", L""},
         {"Edit9", L"101", nullptr, nullptr},  // fits
+        // Without an exponent: as a stock field from the beginning, the cut character faded;
+        // the worked examples' results, and one that is longer.
+        {"Edit6", L"1.4728000164032", L"", L""},
+        {"Edit9", L"2.94280004501343", L"", L""},
+        {"Edit12", L"1.4679000377655", L"", L""},
+        {"Edit15", L"1.46720004081726", L"", L""},
+        {"Edit18", L"-0.00279997661709785", L"", L""},
+        {"Edit21", L"1.47350001335144", L"", L""},
+        {"Edit2", L"14.7000007629395", L"", L""},
+        {"Edit15", L"1.47000002861023", L"", L""},
     };
     WNDCLASSW type = {};
     type.lpfnWndProc = StockParent;
@@ -731,7 +799,6 @@ TEST(Project31, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
         request.hdr.code = TTN_GETDISPINFOW;
         request.uFlags = TTF_IDISHWND;
         SendMessageW(form.Handle(), WM_NOTIFY, 0, LPARAM(&request));
-        EXPECT_EQ(std::wstring(request.lpszText), c.start ? c.text : L"");
 
         // A stock field of the same font, colour and size shows the pieces to look for.
         RECT r;
@@ -751,8 +818,38 @@ TEST(Project31, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
             return Shown(stock);
         };
         const Picture whole = stockShows(c.text);
-        if (!c.start) {
+        // Where the stock field's last whole character ends: the cut one starts after it.
+        RECT line;
+        SendMessageW(stock, EM_GETRECT, 0, LPARAM(&line));
+        int wholeEnd = 0;
+        for (size_t k = 1; k < wcslen(c.text); ++k) {
+            const int x = short(LOWORD(SendMessageW(stock, EM_POSFROMCHAR, k, 0)));
+            if (x <= line.right) wholeEnd = x;
+        }
+        const auto columns = [](const Picture& p, int width) {
+            Picture left{width, p.height, {}};
+            for (int y = 0; y < p.height; ++y) {
+                for (int x = 0; x < width; ++x) left.pixels.push_back(p.At(x, y));
+            }
+            return left;
+        };
+        HDC dc = GetDC(stock);
+        HGDIOBJ oldFont = SelectObject(dc, HFONT(SendMessageW(field, WM_GETFONT, 0, 0)));
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc, c.text, int(wcslen(c.text)), &extent);
+        SelectObject(dc, oldFont);
+        ReleaseDC(stock, dc);
+        const bool fits = extent.cx <= line.right - line.left;
+        EXPECT_EQ(std::wstring(request.lpszText), fits ? L"" : c.text);
+        if (fits) {
+            EXPECT_FALSE(c.start && *c.start) << "fits, though cut in the test";
             EXPECT_EQ(shown, whole);
+        } else if (!c.start) {
+            ADD_FAILURE() << "cut, though it fits in the test";
+        } else if (!*c.start) {
+            // Every whole character a stock field shows, and then the cut one fading out.
+            EXPECT_EQ(columns(shown, wholeEnd), columns(whole, wholeEnd));
+            EXPECT_NE(shown, whole) << "the cut does not show";
         } else {
             // Cut, it shows its first characters where a field shows them, then an ellipsis,
             // then its exponent, each whole; a stock field would cut a digit in half.

@@ -233,8 +233,41 @@ LRESULT TForm::DrawButton(NMCUSTOMDRAW& draw) {
     return CDRF_SKIPDEFAULT;
 }
 
+void TForm::KeepFocus() {
+    HWND focus = GetFocus();
+    focus_ = focus && IsChild(hwnd_, focus) ? focus : nullptr;
+    if (const design::Control* c = DesignOf(focus_); c && c->kind != design::Kind::Button)
+        SendMessageW(focus_, EM_GETSEL, WPARAM(&selectionStart_), LPARAM(&selectionEnd_));
+}
+
+bool TForm::GiveBackFocus() {
+    HWND target = focus_ && IsWindow(focus_) ? focus_ : *tabOrder_ ? Control(*tabOrder_) : nullptr;
+    if (!target) return false;
+    SetFocus(target);
+    if (const design::Control* c = DesignOf(target);
+        target == focus_ && c && c->kind != design::Kind::Button) {
+        SendMessageW(target, EM_SETSEL, selectionStart_, selectionEnd_);
+        SendMessageW(target, EM_SCROLLCARET, 0, 0);
+    }
+    return true;
+}
+
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE)
+                KeepFocus();
+            else if (!HIWORD(wParam) && GiveBackFocus())  // not while minimized
+                return 0;
+            break;
+        case WM_COMMAND:
+            // A field shows the beginning of its text once it loses the focus: a price scrolled
+            // to ".4700" reads as another price.
+            if (HIWORD(wParam) == EN_KILLFOCUS && lParam) {
+                SendMessageW(HWND(lParam), EM_SETSEL, 0, 0);
+                SendMessageW(HWND(lParam), EM_SCROLLCARET, 0, 0);
+            }
+            break;
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(hwnd_, &client);

@@ -56,6 +56,10 @@ class TForm {
     void PaintPictures(HDC dc);
     LRESULT DrawButton(NMCUSTOMDRAW& draw);
     const design::Control* DesignOf(HWND control) const;
+    // The focus when the window is left, and back when it is active again (at first, the first
+    // control in tab order), with the caret and selection of a field, as dialogs do it.
+    void KeepFocus();
+    bool GiveBackFocus();
 
     const design::Window& window_;
     std::span<const design::Control> controls_;
@@ -68,6 +72,8 @@ class TForm {
     std::map<std::tuple<std::string_view, bool, int>, HFONT> fonts_;  // by face and size
     HBRUSH background_ = nullptr;
     std::wstring toolTipText_;
+    HWND focus_ = nullptr;
+    DWORD selectionStart_ = 0, selectionEnd_ = 0;
 };
 
 // UTF-8 (the design tables) to UTF-16.

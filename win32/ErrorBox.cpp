@@ -73,7 +73,9 @@ std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, cons
 void ShowErrorBox(HWND owner, const std::wstring& title, const std::u16string& message) {
     NONCLIENTMETRICSW metrics = {};
     metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    // The message box's font for the DPI of the window it comes up over.
+    const UINT dpi = owner ? GetDpiForWindow(owner) : GetDpiForSystem();
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
     HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Where a window keeps its result fields' tooltip; the property goes with the first field to go.
+constexpr const wchar_t* kTooltipProperty = L"Halvex.ResultTooltip";
+
 // A line of text laid out as an edit control lays out its own: by Uniscribe, with font
 // fallback and linking, so that a shortened text looks as the field would show it.
 class Line {
@@ -59,9 +62,14 @@ class FieldContext {
     HGDIOBJ old_;
 };
 
-// The text as the field shows it in its formatting rectangle while it does not have the focus,
-// or "" when the whole text fits there.
-std::u16string Shortened(HWND edit) {
+// How a field shows its text in its formatting rectangle while it does not have the focus.
+struct Cut {
+    std::u16string shown;  // drawn here: a beginning, an ellipsis and the exponent
+    int fadeFrom = -1;     // drawn by the field, faded from here to the edge
+    bool IsCut() const { return !shown.empty() || fadeFrom >= 0; }
+};
+
+Cut CutOf(HWND edit) {
     const std::u16string text = TextOf(edit);
     RECT line;
     SendMessageW(edit, EM_GETRECT, 0, LPARAM(&line));
@@ -70,7 +78,10 @@ std::u16string Shortened(HWND edit) {
         return Line(dc, shown).Width() <= line.right - line.left;
     };
     if (fits(text)) return {};
-    return halvex::ShortenedResult(text, fits);
+    std::u16string shown = halvex::ShortenedResult(text, fits);
+    if (shown != text) return {std::move(shown)};
+    const size_t whole = halvex::WholeCharacters(text, fits);
+    return {{}, line.left + Line(dc, std::u16string_view(text).substr(0, whole)).Width()};
 }
 
 // Paints the field with a shortened text; throws nothing, so that the paint always ends.
@@ -90,22 +101,63 @@ void Paint(HWND edit, const std::u16string& shown) noexcept {
     EndPaint(edit, &paint);
 }
 
+// Fades the field's text out into its background from `from` to the edge of its line.
+void Fade(HWND edit, int from) noexcept {
+    RECT line;
+    SendMessageW(edit, EM_GETRECT, 0, LPARAM(&line));
+    const int width = line.right - from, height = line.bottom - line.top;
+    if (width <= 0 || height <= 0) return;
+    HDC dc = GetDC(edit);
+    SendMessageW(GetParent(edit), WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(edit));
+    const COLORREF background = GetBkColor(dc);
+    // One row of the background with its opacity rising from nothing to whole, premultiplied.
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    if (HBITMAP ramp = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0)) {
+        auto* pixel = static_cast<DWORD*>(bits);
+        for (int x = 0; x < width; ++x) {
+            const DWORD alpha = DWORD(255 * (x + 1) / width);
+            const auto part = [&](BYTE value) { return DWORD(value) * alpha / 255; };
+            pixel[x] = alpha << 24 | part(GetRValue(background)) << 16 |
+                       part(GetGValue(background)) << 8 | part(GetBValue(background));
+        }
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, ramp);
+        const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        GdiAlphaBlend(dc, from, line.top, width, height, memory, 0, 0, width, 1, blend);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(ramp);
+    }
+    ReleaseDC(edit, dc);
+}
+
 LRESULT CALLBACK Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR) {
     switch (message) {
         case WM_PAINT: {
             // Like every window procedure, this one lets no exception out.
-            std::u16string shown;
-            if (GetFocus() != edit) Application->Guard([&] { shown = Shortened(edit); });
-            if (shown.empty()) break;
-            Paint(edit, shown);
-            return 0;
+            Cut cut;
+            if (GetFocus() != edit) Application->Guard([&] { cut = CutOf(edit); });
+            if (!cut.shown.empty()) {
+                Paint(edit, cut.shown);
+                return 0;
+            }
+            const LRESULT painted = DefSubclassProc(edit, message, wParam, lParam);
+            if (cut.fadeFrom >= 0) Fade(edit, cut.fadeFrom);
+            return painted;
         }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             InvalidateRect(edit, nullptr, TRUE);
             break;
         case WM_NCDESTROY:
+            RemovePropW(GetParent(edit), kTooltipProperty);
             RemoveWindowSubclass(edit, Procedure, 0);
             break;
     }
@@ -114,13 +166,11 @@ LRESULT CALLBACK Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
 
 // The tooltip of a window's result fields, made with the first of them; it goes with the window.
 HWND Tooltip(HWND form) {
-    constexpr const wchar_t* kProperty = L"Halvex.ResultTooltip";
-    if (HWND tooltip = HWND(GetPropW(form, kProperty))) return tooltip;
+    if (HWND tooltip = HWND(GetPropW(form, kTooltipProperty))) return tooltip;
     HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form,
                                    nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, 480);
-    SetPropW(form, kProperty, tooltip);
+    SetPropW(form, kTooltipProperty, tooltip);
     return tooltip;
 }
 
@@ -139,9 +189,12 @@ void MakeResultField(HWND edit, HWND form) {
 
 bool ResultToolTip(NMTTDISPINFOW& request, std::wstring& text) {
     HWND edit = HWND(request.hdr.idFrom);
-    if (!(request.uFlags & TTF_IDISHWND) || Shortened(edit).empty()) return false;
+    if (!(request.uFlags & TTF_IDISHWND) || !CutOf(edit).IsCut()) return false;
     const std::u16string whole = TextOf(edit);
     text.assign(whole.begin(), whole.end());
+    // Long results wrap at a width of 480 pixels at 96 pixels per inch.
+    SendMessageW(request.hdr.hwndFrom, TTM_SETMAXTIPWIDTH, 0,
+                 MulDiv(480, GetDpiForWindow(edit), 96));
     request.lpszText = text.data();
     return true;
 }

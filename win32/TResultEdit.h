@@ -1,7 +1,8 @@
 // A result field: a text field that, while it does not have the focus, shows a text too long
-// for it as its beginning, an ellipsis, and its exponent when it has one ("9.99…E-5"), so that
-// a cut result can never pass for a whole one. The text itself stays whole: it is what is
-// copied, what the tooltip shows and what assistive technology reads.
+// for it as a cut result: from its beginning with the character the edge cuts fading out, or,
+// with an exponent, its beginning, an ellipsis and the exponent ("9.99…E-5"), so that a cut
+// result can never pass for a whole one. The text itself stays whole: it is what is copied,
+// what the tooltip shows and what assistive technology reads.
 #pragma once
 
 #include <windows.h>

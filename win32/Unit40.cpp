@@ -120,6 +120,25 @@ LRESULT TForm40::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_HSCROLL:
             Scroll(SB_HORZ, LOWORD(wParam));
             return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;  // the arrows scroll; there are no controls to move between
+        case WM_KEYDOWN: {
+            // The keys scroll as the scroll bars and the wheel do.
+            constexpr struct {
+                WPARAM key;
+                int bar, request;
+            } kKeys[] = {{VK_UP, SB_VERT, SB_LINEUP},    {VK_DOWN, SB_VERT, SB_LINEDOWN},
+                         {VK_LEFT, SB_HORZ, SB_LINEUP},  {VK_RIGHT, SB_HORZ, SB_LINEDOWN},
+                         {VK_PRIOR, SB_VERT, SB_PAGEUP}, {VK_NEXT, SB_VERT, SB_PAGEDOWN},
+                         {VK_HOME, SB_VERT, SB_TOP},     {VK_END, SB_VERT, SB_BOTTOM}};
+            for (const auto& k : kKeys) {
+                if (k.key == wParam) {
+                    Scroll(k.bar, k.request);
+                    return 0;
+                }
+            }
+            break;
+        }
         case WM_MOUSEWHEEL:
             Scroll(SB_VERT, -1, MulDiv(GET_WHEEL_DELTA_WPARAM(wParam), Scaled(120), WHEEL_DELTA));
             return 0;
