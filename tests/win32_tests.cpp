@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -654,6 +658,104 @@ TEST(Project31, LayoutScalesWithThePixelsPerInch) {
         }
     }
     SetLogPixels(96);
+}
+
+// The WCAG contrast ratio of two colours.
+double Contrast(COLORREF a, COLORREF b) {
+    const auto luminance = [](COLORREF c) {
+        const auto channel = [](BYTE v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) +
+               0.0722 * channel(GetBValue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The system colours of the user's scheme, where Windows keeps them and Wine reads them when a
+// program starts; gives back the former ones when it goes.
+class SchemeColours {
+  public:
+    explicit SchemeColours(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> set) {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Colors", 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
+        for (const auto& [name, value] : set) {
+            wchar_t old[64] = {};
+            DWORD size = sizeof old;
+            const bool had =
+                RegQueryValueExW(key_, name, nullptr, nullptr, LPBYTE(old), &size) == ERROR_SUCCESS;
+            former_.push_back({name, had ? std::optional<std::wstring>(old) : std::nullopt});
+            Write(name, value);
+        }
+    }
+    ~SchemeColours() {
+        for (const auto& [name, value] : former_) {
+            if (value)
+                Write(name.c_str(), value->c_str());
+            else
+                RegDeleteValueW(key_, name.c_str());
+        }
+        RegCloseKey(key_);
+    }
+
+  private:
+    void Write(const wchar_t* name, const wchar_t* value) {
+        RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                       DWORD((wcslen(value) + 1) * sizeof(wchar_t)));
+    }
+    HKEY key_ = nullptr;
+    std::vector<std::pair<std::wstring, std::optional<std::wstring>>> former_;
+};
+
+// The pixels of a window as the screen shows them.
+std::vector<COLORREF> ScreenPixels(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = r.top + 3; y < r.bottom - 3; ++y) {
+        for (int x = r.left + 3; x < r.right - 3; ++x) pixels.push_back(GetPixel(screen, x, y));
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// In a dark scheme (High Contrast Black's colours) the values in the fields stay readable: the
+// text and the background the field shows reach a contrast of 4.5:1.
+TEST(Project31, FieldsStayReadableInADarkScheme) {
+    const SchemeColours scheme({{L"Window", L"0 0 0"},
+                                {L"WindowText", L"255 255 255"},
+                                {L"ButtonFace", L"0 0 0"},
+                                {L"ButtonText", L"255 255 255"},
+                                {L"Highlight", L"26 235 255"},
+                                {L"HighlightText", L"0 0 0"}});
+    Program program;
+    program.Type("Edit1", L"1.47");
+    program.Type("Edit4", L"1.4700");
+    program.Type("Edit5", L"0.0014");
+    program.Click("Button1");
+    program.Click("Button9");
+    program.Type("Edit13", L"1.4700");
+    program.Type("Edit14", L"0.0014");
+    program.Click("Button4");
+    ASSERT_TRUE(WaitUntil([&] { return !program.TextOf("Edit15").empty(); }));
+    program.FocusOn("Edit20");
+    Sleep(300);
+    for (const char* field : {"Edit1", "Edit2", "Edit4", "Edit6", "Edit13", "Edit15"}) {
+        SCOPED_TRACE(field);
+        const std::vector<COLORREF> pixels = ScreenPixels(program.Control(field));
+        std::map<COLORREF, int> counts;
+        for (COLORREF c : pixels) ++counts[c];
+        const COLORREF background =
+            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                return a.second < b.second;
+            })->first;
+        double best = 1;
+        for (const auto& [c, n] : counts) best = std::max(best, Contrast(c, background));
+        EXPECT_GE(best, 4.5) << "background " << std::hex << background;
+    }
 }
 
 TEST(Project31, DecimalSeparatorComesFromTheRegionalSettingsAtStart) {

@@ -20,6 +20,23 @@ COLORREF ColourRef(const design::Colour& c) {
     return RGB(c.red, c.green, c.blue);
 }
 
+// Colour pairs are never mixed: a control shows either the design's text colour on the
+// background the design made it for, or the system's colours for both. High contrast gives
+// every control the system's pairs; a dark system scheme gives them to the fields and buttons,
+// whose design backgrounds (white fields, light buttons) the scheme replaces.
+bool HighContrast() {
+    HIGHCONTRASTW contrast = {};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+bool Light(COLORREF c) {
+    return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 > 128 * 1000;
+}
+
+constexpr COLORREF kDesignFieldBackground = RGB(255, 255, 255);
+
 // A label is as large as its caption in its font, as fonts differ between systems.
 SIZE TextSize(HWND label, HFONT font) {
     const std::u16string text = TextOf(label);
@@ -200,7 +217,8 @@ void TForm::PaintPictures(HDC dc) {
 LRESULT TForm::DrawButton(NMCUSTOMDRAW& draw) {
     if (draw.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
     const design::Control* c = DesignOf(draw.hdr.hwndFrom);
-    if (!c || !c->colour.set) return CDRF_DODEFAULT;
+    if (!c || !c->colour.set || HighContrast() || !Light(GetSysColor(COLOR_BTNFACE)))
+        return CDRF_DODEFAULT;
     // A themed push button draws its caption in the theme's colour; the design's is drawn here
     // over the button's own background and frame.
     const bool pressed = draw.uItemState & CDIS_SELECTED;
@@ -271,7 +289,8 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(hwnd_, &client);
-            FillRect(HDC(wParam), &client, background_);
+            FillRect(HDC(wParam), &client,
+                     HighContrast() ? GetSysColorBrush(COLOR_BTNFACE) : background_);
             return 1;
         }
         case WM_PAINT: {
@@ -282,19 +301,30 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(hwnd_, &paint);
             return 0;
         }
-        case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT: {
             HDC dc = HDC(wParam);
             const design::Control* c = DesignOf(HWND(lParam));
-            const bool field = message == WM_CTLCOLOREDIT;
-            SetTextColor(dc,
-                         c && c->colour.set ? ColourRef(c->colour) : GetSysColor(COLOR_WINDOWTEXT));
-            if (field) {
-                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-                return LRESULT(GetSysColorBrush(COLOR_WINDOW));
+            if (c && c->colour.set && !HighContrast() && Light(GetSysColor(COLOR_WINDOW))) {
+                SetTextColor(dc, ColourRef(c->colour));
+                SetBkColor(dc, kDesignFieldBackground);
+                return LRESULT(GetStockObject(WHITE_BRUSH));
             }
-            SetBkColor(dc, window_.background.set ? ColourRef(window_.background)
-                                                  : GetSysColor(COLOR_BTNFACE));
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return LRESULT(GetSysColorBrush(COLOR_WINDOW));
+        }
+        case WM_CTLCOLORSTATIC: {
+            HDC dc = HDC(wParam);
+            const design::Control* c = DesignOf(HWND(lParam));
+            if (HighContrast() || !window_.background.set) {
+                SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
+            }
+            // On the design's background: the design's text colour, the window's by default.
+            const design::Colour& text = c && c->colour.set ? c->colour : window_.colour;
+            SetTextColor(dc, text.set ? ColourRef(text) : RGB(0, 0, 0));
+            SetBkColor(dc, ColourRef(window_.background));
             return LRESULT(background_);
         }
         case WM_NOTIFY: {
