@@ -30,6 +30,8 @@ struct Control {
     Font font;
     Colour colour;        // text colour
     const char* picture;  // a file of assets/, for pictures
+    const char* accessibleName;         // what screen readers call it; "" for its caption
+    const char* accessibleDescription;  // what screen readers say of it besides
 };
 
 // A signal of one control bound to a slot of another, or of the window.

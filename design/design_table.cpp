@@ -23,7 +23,7 @@ struct Colour {
 };
 
 struct Control {
-    QString kind, name, text, picture;
+    QString kind, name, text, picture, accessibleName, accessibleDescription;
     int x = 0, y = 0, width = 0, height = 0;
     Font font;
     Colour colour;
@@ -127,6 +127,8 @@ void Collect(const QDomElement& parent, int dx, int dy, const QDomElement& windo
         c.colour = ColourOf(w, QString::fromLatin1(info->role));
         if (!c.colour.set) c.colour = ColourOf(window, QString::fromLatin1(info->role));
         c.picture = QFileInfo(Text(w, QStringLiteral("picture"))).fileName();
+        c.accessibleName = Text(w, QStringLiteral("accessibleName"));
+        c.accessibleDescription = Text(w, QStringLiteral("accessibleDescription"));
         controls.append(c);
     }
 }
@@ -208,7 +210,8 @@ int main(int argc, char** argv) {
         s << "    {Kind::" << c.kind << ", " << Quoted(c.name) << ", " << c.x << ", " << c.y << ", "
           << c.width << ", " << c.height << ", " << Quoted(c.text) << ", "
           << FontText(c.font, windowFont) << ", " << ColourText(c.colour) << ", "
-          << Quoted(c.picture) << "},\n";
+          << Quoted(c.picture) << ", " << Quoted(c.accessibleName) << ", "
+          << Quoted(c.accessibleDescription) << "},\n";
     }
     s << "};\n\ninline constexpr const char* kTabOrder[] = {";
     const QDomElement tabstops = ui.firstChildElement(QStringLiteral("tabstops"));

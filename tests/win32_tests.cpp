@@ -4,6 +4,8 @@
 //   win32_tests <path of Project31.exe>
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "Application.h"
 #include "Unit38.h"
 #include "Unit38_design.h"
+#include "Unit40.h"
 #include "Unit40_design.h"
 #include "utf.h"
 #include "window_rules.h"
@@ -855,6 +858,54 @@ LRESULT CALLBACK StockParent(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return LRESULT(GetSysColorBrush(COLOR_WINDOW));
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// What a screen reader hears of a window: its accessible object's name and description, as the
+// window hands the object out. (Wine cannot hand it to another process, so this runs inside.)
+std::pair<std::wstring, std::wstring> AccessibleText(HWND window) {
+    const LRESULT handed = SendMessageW(window, WM_GETOBJECT, 0, LPARAM(OBJID_CLIENT));
+    IAccessible* object = nullptr;
+    if (!handed || FAILED(ObjectFromLresult(handed, __uuidof(IAccessible), 0,
+                                            reinterpret_cast<void**>(&object))))
+        return {L"(none)", L"(none)"};
+    VARIANT self = {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr, description = nullptr;
+    object->get_accName(self, &name);
+    object->get_accDescription(self, &description);
+    std::pair<std::wstring, std::wstring> texts = {name ? name : L"",
+                                                   description ? description : L""};
+    SysFreeString(name);
+    SysFreeString(description);
+    object->Release();
+    return texts;
+}
+
+TEST(Project31, ScreenReadersHearTheDesignsNames) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    TApplication application;
+    TForm38 form;
+    int named = 0;
+    for (const design::Control& c : design::TForm38::kControls) {
+        if (c.kind == design::Kind::Picture || !*c.accessibleName) continue;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AccessibleText(form.Control(c.name)).first, Widen(c.accessibleName));
+        ++named;
+    }
+    EXPECT_EQ(named, 29);  // twenty fields and nine buttons
+    // The two take-profit buttons (and the two stop-loss ones) no longer sound alike.
+    EXPECT_NE(AccessibleText(form.Control("Button2")).first,
+              AccessibleText(form.Control("Button5")).first);
+
+    // The example window is its picture: its name and the description of its numbers.
+    TForm40 example(form.Handle());
+    const design::Control& picture = design::TForm40::kControls[0];
+    ASSERT_EQ(picture.kind, design::Kind::Picture);
+    const auto [name, description] = AccessibleText(example.Handle());
+    EXPECT_EQ(name, Widen(picture.accessibleName));
+    EXPECT_EQ(description, Widen(picture.accessibleDescription));
+    EXPECT_NE(description.find(L"1.46720004081726"), std::wstring::npos);
 }
 
 TEST(Project31, CutResultsShowTheirBeginningAndExponentAndStayWhole) {

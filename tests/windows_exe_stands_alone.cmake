@@ -4,7 +4,7 @@ execute_process(COMMAND x86_64-w64-mingw32-objdump -p ${PROGRAM} OUTPUT_VARIABLE
                 COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
 set(system COMCTL32.dll GDI32.dll KERNEL32.dll msvcrt.dll ole32.dll USER32.dll UxTheme.dll USP10.dll
-    WindowsCodecs.dll ADVAPI32.dll SHELL32.dll OLEAUT32.dll)
+    WindowsCodecs.dll ADVAPI32.dll SHELL32.dll OLEAUT32.dll OLEACC.dll)
 foreach(import ${imports})
   string(REPLACE "DLL Name: " "" dll "${import}")
   if(NOT dll IN_LIST system)

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "Fonts.h"
 #include "Pictures.h"
@@ -148,6 +149,11 @@ void TForm::Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND ow
                 break;
         }
         ++id;
+        // What screen readers hear: a control's design name, a picture's name and description
+        // for the window's client area (the example window is its picture).
+        if (*c.accessibleName && (control || *c.accessibleDescription))
+            SetAccessibleText(control ? control : hwnd_, Widen(c.accessibleName),
+                              Widen(c.accessibleDescription));
         if (!control) continue;
         handles_[c.name] = control;
         designs_[control] = &c;
