@@ -14,6 +14,8 @@
 #include "Fonts.h"
 #include "Pictures.h"
 #include "TResultEdit.h"
+#include "texts.h"
+#include "utf.h"
 
 namespace {
 
@@ -117,7 +119,7 @@ void TForm::Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND ow
     const std::wstring title = Widen(window_.title);
     hwnd_ = CreateWindowExW(exStyle, className, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                             window_.width, window_.height, owner, nullptr, instance, this);
-    if (!hwnd_) throw std::runtime_error("Fenster konnte nicht erzeugt werden");
+    if (!hwnd_) throw std::runtime_error(halvex::ToUtf8(halvex::texts::kWindowNotCreated));
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, LPARAM(WindowIcon()));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, LPARAM(WindowIcon()));
 
