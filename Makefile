@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-cross windows test-windows sanitize fuzz bench package screenshot pictures format clean
+.PHONY: all deps configure build run test test-cross test-web windows test-windows sanitize fuzz bench package screenshot pictures format clean
 
 all: build
 
@@ -34,8 +34,22 @@ test-cross: build
 	cmake -S . -B build-windows $(CROSS)/x86_64-w64-mingw32.cmake
 	cmake --build build-windows -j$(JOBS)
 	ctest --test-dir build-windows --output-on-failure -j$(JOBS)
-	tools/same-digits $(BUILD)/tests/same_digits build-arm64/tests/same_digits \
-	  build-windows/tests/same_digits.exe
+	tools/same-digits $(BUILD)/tests/same_digits \
+	  "arm64=qemu-aarch64-static -L /usr/aarch64-linux-gnu build-arm64/tests/same_digits" \
+	  "Windows=tools/wine-run build-windows/tests/same_digits.exe"
+
+# The core in WebAssembly (Debian's emscripten): its tests and the seeded result texts run
+# under node, and the texts must be byte for byte those of x86-64. Emscripten's tools find
+# their JavaScript modules in Debian's folder whichever node comes first on PATH.
+NODE = /usr/bin/node --no-experimental-fetch
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+test-web: build
+	@tools/install-deps web
+	$(WEB_ENV) emcmake cmake -S . -B build-web -DHALVEX_UI=OFF -DHALVEX_WERROR=$(WERROR) \
+	  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch"
+	$(WEB_ENV) cmake --build build-web -j$(JOBS)
+	$(WEB_ENV) ctest --test-dir build-web --output-on-failure -j$(JOBS)
+	tools/same-digits $(BUILD)/tests/same_digits "WebAssembly=$(NODE) build-web/tests/same_digits.js"
 
 # Halvex for Windows: Project31.exe, a Win32 front end built with MinGW-w64 from the same
 # window designs and core, and the zip to download, in build-win32.
@@ -112,4 +126,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench build-arm64 build-windows build-win32
+	rm -rf build build-sanitize build-fuzz build-bench build-arm64 build-windows build-win32 build-web

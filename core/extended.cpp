@@ -298,7 +298,7 @@ bool Extended::ToFloat(float& out) const {
     if (field >= 0xFF) return false;
     const uint32_t bits = (IsNegative() ? 0x80000000u : 0u) | (static_cast<uint32_t>(field) << 23) |
                           (static_cast<uint32_t>(kept) & 0x7FFFFF);
-    out = std::bit_cast<float>(bits);
+    out = BitCast<float>(bits);
     return true;
 }
 

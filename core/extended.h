@@ -10,6 +10,14 @@
 
 namespace halvex {
 
+// The bits of a value as another type of the same size: std::bit_cast, which the standard
+// library of the WebAssembly build does not have yet, by the compilers' own built-in.
+template <class To, class From>
+constexpr To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
+
 class Extended {
   public:
     constexpr Extended() = default;  // +0
@@ -67,7 +75,7 @@ class Extended {
 };
 
 constexpr Extended::Extended(float value) {
-    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const uint32_t bits = BitCast<uint32_t>(value);
     signExponent_ = static_cast<uint16_t>((bits >> 16) & 0x8000);
     const uint32_t exponent = (bits >> 23) & 0xFF;
     const uint64_t fraction = bits & 0x7FFFFF;

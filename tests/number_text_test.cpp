@@ -119,8 +119,7 @@ TEST(StrToFloat, RejectsEverythingElseQuotingTheWholeText) {
         u"1e4933",
         u"-1e4933",
         u"1ee3",
-        u"\u2212"
-        u"1",
+        u"\u22121",  // the minus sign, then 1
         u"1\u2009",
     };
     for (const char16_t* text : cases) {
