@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-cross test-web windows test-windows sanitize fuzz bench package screenshot pictures format clean
+.PHONY: all deps configure build run test test-cross web test-web windows test-windows sanitize fuzz bench package screenshot pictures format clean
 
 all: build
 
@@ -38,18 +38,26 @@ test-cross: build
 	  "arm64=qemu-aarch64-static -L /usr/aarch64-linux-gnu build-arm64/tests/same_digits" \
 	  "Windows=tools/wine-run build-windows/tests/same_digits.exe"
 
-# The core in WebAssembly (Debian's emscripten): its tests and the seeded result texts run
-# under node, and the texts must be byte for byte those of x86-64. Emscripten's tools find
-# their JavaScript modules in Debian's folder whichever node comes first on PATH.
-NODE = /usr/bin/node --no-experimental-fetch
+# Halvex in the browser (Debian's emscripten): the site in build-web/site with a zip of it,
+# the page written from the window designs by the native build's design_page. Emscripten's
+# tools find their JavaScript modules in Debian's folder whichever node comes first on PATH.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
-test-web: build
+WEB = -DHALVEX_UI=OFF -DHALVEX_WEB=ON -DHALVEX_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Release \
+  -DHALVEX_WEB_PAGE=$(abspath $(BUILD))/web/design_page \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch"
+web: build
 	@tools/install-deps web
-	$(WEB_ENV) emcmake cmake -S . -B build-web -DHALVEX_UI=OFF -DHALVEX_WERROR=$(WERROR) \
-	  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch"
+	$(WEB_ENV) emcmake cmake -S . -B build-web $(WEB)
 	$(WEB_ENV) cmake --build build-web -j$(JOBS)
-	$(WEB_ENV) ctest --test-dir build-web --output-on-failure -j$(JOBS)
-	tools/same-digits $(BUILD)/tests/same_digits "WebAssembly=$(NODE) build-web/tests/same_digits.js"
+	@echo "build-web/site/index.html build-web/halvex-1.0.0.0-web.zip"
+
+# The core's tests and the seeded result texts under node (the texts byte for byte those of
+# x86-64), then the page in headless Chromium.
+test-web: web
+	$(WEB_ENV) ctest --test-dir build-web --output-on-failure -j$(JOBS) -E web_page
+	tools/same-digits $(BUILD)/tests/same_digits \
+	  "WebAssembly=/usr/bin/node --no-experimental-fetch build-web/tests/same_digits.js"
+	ctest --test-dir build-web --output-on-failure -R web_page
 
 # Halvex for Windows: Project31.exe, a Win32 front end built with MinGW-w64 from the same
 # window designs and core, and the zip to download, in build-win32.
@@ -101,7 +109,7 @@ package: build
 	tools/check-package $(BUILD)/halvex_1.0.0.0_amd64.deb
 
 # PNGs of the main window with the worked examples typed in, for the README and the metainfo:
-# the Linux window, and the Windows one under Wine.
+# the Linux window, the Windows one under Wine, and the page in Chromium.
 WORKED_EXAMPLES = ' \
   fill() { xdotool mousemove --window $$id $$1 $$2 click 1 type "$$3"; }; \
   click() { xdotool mousemove --window $$id $$1 $$2 click 1; }; \
@@ -112,10 +120,11 @@ WORKED_EXAMPLES = ' \
   fill 520 293 1.4672; fill 620 293 0.0147; click 444 294; \
   fill 520 373 1.4707; fill 620 373 0.0014; click 444 374; \
   fill 290 445 1.47; click 392 445'
-screenshot: build windows
+screenshot: build windows web
 	tools/screenshot $(BUILD)/ui/Project31 packaging/screenshot.png $(WORKED_EXAMPLES)
 	tools/screenshot "tools/wine-run build-win32/win32/Project31.exe" \
 	  packaging/screenshot-windows.png $(WORKED_EXAMPLES)
+	/usr/bin/python3 tests/web_tests.py build-web/site packaging/screenshot-web.png
 
 # Redraws the pictures and icons in assets/ (they are committed).
 pictures: configure

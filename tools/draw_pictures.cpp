@@ -377,7 +377,7 @@ int main(int argc, char** argv) {
         // The window icon is a 24-bit picture, read by the windows' own JPEG decoder.
         SaveJpeg(Icon(144, false), assets.filePath("window-icon.jpg"));
         QDir().mkpath(assets.filePath("icons"));
-        for (int size : {16, 24, 32, 48, 256}) {
+        for (int size : {16, 24, 32, 48, 192, 256, 512}) {
             Icon(size, true).save(assets.filePath(QStringLiteral("icons/halvex-%1.png").arg(size)));
         }
     } catch (const std::exception& e) {

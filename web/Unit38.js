@@ -1,0 +1,44 @@
+// The main calculator window: its events mapped to the core's window rules (Module.press), and
+// the texts written back.
+"use strict";
+
+const MainWindow = {
+  text: (field) => document.getElementById(field).value,
+  setText: (field, text) => {
+    const input = document.getElementById(field);
+    input.value = text;
+    input.setSelectionRange(0, 0);
+    input.scrollLeft = 0;  // from its first character: the leading digits matter most
+    if (input.parentElement.classList.contains("result")) UpdateResult(input);
+  },
+  showExample: () => ShowExample(),
+};
+
+function Click(control) {
+  const message = Module.press(control, MainWindow, DecimalSeparator);
+  if (message) ShowErrorBox(ErrorBoxTitle, message);
+}
+
+function StartMainWindow() {
+  const form = document.getElementById("Form38");
+  for (const button of form.querySelectorAll("button[data-click]"))
+    button.addEventListener("click", () => Click(button.id));
+  for (const input of form.querySelectorAll("input")) {
+    // Enter in a field presses the button the design binds it to.
+    input.addEventListener("keydown", (event) => {
+      if (event.key === "Enter" && input.dataset.enter) {
+        event.preventDefault();
+        document.getElementById(input.dataset.enter).click();
+      }
+    });
+    // A field shows the beginning of its text once it loses the focus.
+    input.addEventListener("blur", () => {
+      input.setSelectionRange(0, 0);
+      input.scrollLeft = 0;
+      if (input.parentElement.classList.contains("result")) UpdateResult(input);
+    });
+    if (input.parentElement.classList.contains("result"))
+      input.addEventListener("input", () => UpdateResult(input));
+  }
+  document.getElementById("Edit1").focus();
+}
