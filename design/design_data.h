@@ -4,6 +4,8 @@
 // window's own (a control's font and colours are what it shows, not what it overrides).
 #pragma once
 
+#include <string_view>
+
 namespace design {
 
 // An RGB colour; an unset one is the desktop's.
@@ -28,8 +30,8 @@ struct Control {
     int x, y, width, height;  // in the window's client area at 96 pixels per inch
     const char* text;         // caption, UTF-8
     Font font;
-    Colour colour;        // text colour
-    const char* picture;  // a file of assets/, for pictures
+    Colour colour;                      // text colour
+    const char* picture;                // a file of assets/, for pictures
     const char* accessibleName;         // what screen readers call it; "" for its caption
     const char* accessibleDescription;  // what screen readers say of it besides
 };
@@ -41,6 +43,16 @@ struct Connection {
     const char* receiver;
     const char* slot;
 };
+
+// Where a window's design binds a signal of a control, or null; `connections` ends with a
+// connection without a sender.
+inline const Connection* ConnectionOf(const Connection* connections, std::string_view sender,
+                                      std::string_view signal) {
+    for (const Connection* c = connections; c->sender; ++c) {
+        if (c->sender == sender && c->signal == signal) return c;
+    }
+    return nullptr;
+}
 
 struct Window {
     const char* name;

@@ -60,6 +60,13 @@ def browser(languages="en-US,en", size=(900, 640)):
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
+def open_page(driver, server):
+    """Loads the page and waits until it computes."""
+    driver.get("http://127.0.0.1:%d/" % server.port)
+    return wait(lambda: driver.execute_script(
+        "return document.documentElement.dataset.ready === 'true'"))
+
+
 def wait(condition, seconds=10):
     end = time.time() + seconds
     while time.time() < end:
@@ -82,9 +89,7 @@ class Page(unittest.TestCase):
         cls.server.stop()
 
     def setUp(self):
-        self.driver.get("http://127.0.0.1:%d/" % self.server.port)
-        self.assertTrue(wait(lambda: self.driver.execute_script(
-            "return document.documentElement.dataset.ready === 'true'")))
+        self.assertTrue(open_page(self.driver, self.server))
         self.driver.execute_script("return document.fonts.ready")
 
     def element(self, name):
@@ -240,9 +245,7 @@ class GermanBrowser(unittest.TestCase):
         server = Server(free_port())
         driver = browser("de-DE,de")
         try:
-            driver.get("http://127.0.0.1:%d/" % server.port)
-            self.assertTrue(wait(lambda: driver.execute_script(
-                "return document.documentElement.dataset.ready === 'true'")))
+            self.assertTrue(open_page(driver, server))
             driver.execute_script(
                 "document.getElementById('Edit4').value = '1,4700';"
                 "document.getElementById('Edit5').value = '0,0014'")
@@ -259,15 +262,10 @@ class Offline(unittest.TestCase):
         server = Server(free_port())
         driver = browser()
         try:
-            url = "http://127.0.0.1:%d/" % server.port
-            driver.get(url)
+            self.assertTrue(open_page(driver, server))
+            # Kept once the service worker controls the page.
             self.assertTrue(wait(lambda: driver.execute_script(
-                "return navigator.serviceWorker.controller !== null || "
-                "navigator.serviceWorker.ready.then(() => true)")))
-            self.assertTrue(wait(lambda: driver.execute_script(
-                "return navigator.serviceWorker.controller !== null"), 20) or
-                driver.refresh() or wait(lambda: driver.execute_script(
-                    "return navigator.serviceWorker.controller !== null"), 20))
+                "return navigator.serviceWorker.controller !== null"), 20))
             server.stop()
             driver.refresh()
             self.assertTrue(wait(lambda: driver.execute_script(

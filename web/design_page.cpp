@@ -56,15 +56,6 @@ std::string Place(const design::Control& c) {
            "px;width:" + std::to_string(c.width) + "px;height:" + std::to_string(c.height) + "px";
 }
 
-// Where the design binds a signal of a control, or null.
-const design::Connection* ConnectionOf(const design::Connection* connections,
-                                       std::string_view sender, std::string_view signal) {
-    for (const design::Connection* c = connections; c->sender; ++c) {
-        if (c->sender == sender && c->signal == signal) return c;
-    }
-    return nullptr;
-}
-
 int TabIndex(const char* const* tabOrder, std::string_view name) {
     for (int k = 0; tabOrder[k]; ++k) {
         if (tabOrder[k] == name) return k + 1;
@@ -87,7 +78,8 @@ std::string Control(const design::Control& c, const char* const* tabOrder,
                    Escaped(c.text) + "</span>";
         case design::Kind::Field:
         case design::Kind::ResultField: {
-            const design::Connection* enter = ConnectionOf(connections, c.name, "returnPressed()");
+            const design::Connection* enter =
+                design::ConnectionOf(connections, c.name, "returnPressed()");
             const std::string input =
                 "<input id=\"" + id + "\" type=\"text\" spellcheck=\"false\" autocomplete=\"off\"" +
                 named + tabindex +
@@ -98,7 +90,7 @@ std::string Control(const design::Control& c, const char* const* tabOrder,
                    "><span class=\"shown\" aria-hidden=\"true\"></span></span>";
         }
         case design::Kind::Button: {
-            const bool clicked = ConnectionOf(connections, c.name, "clicked()") != nullptr;
+            const bool clicked = design::ConnectionOf(connections, c.name, "clicked()") != nullptr;
             return "<button id=\"" + id + "\" type=\"button\" class=\"button\"" + named + tabindex +
                    (clicked ? " data-click" : "") + " style=\"" + style + "\">" + Escaped(c.text) +
                    "</button>";

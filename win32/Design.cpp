@@ -99,10 +99,7 @@ std::string_view TForm::NameOf(HWND control) const {
 
 const design::Connection* TForm::ConnectionOf(std::string_view sender,
                                               std::string_view signal) const {
-    for (const design::Connection* c = connections_; c->sender; ++c) {
-        if (c->sender == sender && c->signal == signal) return c;
-    }
-    return nullptr;
+    return design::ConnectionOf(connections_, sender, signal);
 }
 
 void TForm::Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND owner) {
