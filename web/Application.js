@@ -8,6 +8,7 @@ var Module = {
   onRuntimeInitialized() {
     StartMainWindow();
     document.documentElement.dataset.ready = "true";
+    window.readyAt = performance.now();
   },
 };
 
