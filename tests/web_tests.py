@@ -149,6 +149,29 @@ class Page(unittest.TestCase):
             "return [...document.querySelectorAll('#Form38 input')].filter(i => i.value).length"),
             0)
 
+    def test_cut_results_say_so_and_stay_whole(self):
+        # Without an exponent: the field from its beginning, the cut character fading out.
+        self.type("Edit13", "1.47")
+        self.type("Edit14", "0")
+        self.element("Button4").click()
+        self.element("Edit1").click()
+        self.assertEqual(self.value("Edit15"), "1.47000002861023")
+        classes = "return document.getElementById(arguments[0]).parentElement.className"
+        self.assertIn("cut", self.driver.execute_script(classes, "Edit15").split())
+        self.assertEqual(self.element("Edit15").get_attribute("title"), "1.47000002861023")
+        # With one: its beginning, an ellipsis and the exponent; the text itself stays whole.
+        self.type("Edit1", "9.99999974737875E-6")
+        self.element("Button9").click()
+        self.element("Edit4").click()
+        self.assertEqual(self.value("Edit2"), "9.99999974737875E-5")
+        self.assertIn("exponent", self.driver.execute_script(classes, "Edit2").split())
+        shown = self.driver.find_element(By.CSS_SELECTOR, "#Edit2 + .shown")
+        self.assertTrue(shown.is_displayed())
+        self.assertRegex(shown.text, r"^9(\.\d*)?…E-5$")
+        # Focused, it is a plain field again.
+        self.element("Edit2").click()
+        self.assertFalse(shown.is_displayed())
+
     def test_every_kind_of_failure_shows_its_exact_message(self):
         cases = [
             ("", "0.0014", "'' ist kein gültiger Gleitkommawert."),
@@ -201,6 +224,12 @@ class Page(unittest.TestCase):
         self.driver.execute_script("document.getElementById('Button8').click()")
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "dialog#Form40")), 1)
         self.assertTrue(self.driver.execute_script("return document.getElementById('Form40').open"))
+        # Screen readers get the description of its numbers; a small viewport scrolls it.
+        self.assertIn("1.46720004081726",
+                      self.element("Form40-Image1").get_attribute("aria-description"))
+        self.assertTrue(self.driver.execute_script(
+            "const s = document.querySelector('#Form40 .scroller');"
+            "return s.scrollHeight > s.clientHeight && getComputedStyle(s).overflow === 'auto'"))
         self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
         self.assertTrue(wait(lambda: not self.driver.execute_script(
             "return document.getElementById('Form40').open")))
@@ -263,9 +292,11 @@ class Offline(unittest.TestCase):
         driver = browser()
         try:
             self.assertTrue(open_page(driver, server))
-            # Kept once the service worker controls the page.
+            # Kept once the service worker controls the page; then it can be installed.
             self.assertTrue(wait(lambda: driver.execute_script(
                 "return navigator.serviceWorker.controller !== null"), 20))
+            errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+            self.assertEqual(errors.get("installabilityErrors"), [])
             server.stop()
             driver.refresh()
             self.assertTrue(wait(lambda: driver.execute_script(
