@@ -908,6 +908,17 @@ TEST(Project31, ScreenReadersHearTheDesignsNames) {
     EXPECT_NE(description.find(L"1.46720004081726"), std::wstring::npos);
 }
 
+// A window property must not outlive the window it is set on: the result fields' tooltip is
+// kept in one, which goes with the fields.
+TEST(Project31, TheTooltipPropertyGoesWithTheResultFields) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    TApplication application;
+    TForm38 form;
+    EXPECT_NE(GetPropW(form.Handle(), L"Halvex.ResultTooltip"), nullptr);
+    DestroyWindow(form.Control("Edit2"));
+    EXPECT_EQ(GetPropW(form.Handle(), L"Halvex.ResultTooltip"), nullptr);
+}
+
 TEST(Project31, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     TApplication application;
