@@ -5,6 +5,7 @@ server gone. The site is served on 127.0.0.1 by Python's own server.
 
     web_tests.py <site folder> [<screenshot.png>]
 """
+import contextlib
 import os
 import socket
 import subprocess
@@ -58,6 +59,18 @@ def browser(languages="en-US,en", size=(900, 640)):
         options.add_argument(argument)
     options.add_experimental_option("prefs", {"intl.accept_languages": languages})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+@contextlib.contextmanager
+def session(languages="en-US,en"):
+    """A server of its own and a browser with these languages, both ended afterwards."""
+    server = Server(free_port())
+    driver = browser(languages)
+    try:
+        yield server, driver
+    finally:
+        driver.quit()
+        server.stop()
 
 
 def open_page(driver, server):
@@ -271,9 +284,7 @@ class Page(unittest.TestCase):
 
 class GermanBrowser(unittest.TestCase):
     def test_computes_with_a_comma(self):
-        server = Server(free_port())
-        driver = browser("de-DE,de")
-        try:
+        with session("de-DE,de") as (server, driver):
             self.assertTrue(open_page(driver, server))
             driver.execute_script(
                 "document.getElementById('Edit4').value = '1,4700';"
@@ -281,16 +292,11 @@ class GermanBrowser(unittest.TestCase):
             driver.find_element(By.ID, "Button1").click()
             self.assertEqual(driver.find_element(By.ID, "Edit6").get_attribute("value"),
                              "1,4728000164032")
-        finally:
-            driver.quit()
-            server.stop()
 
 
 class Offline(unittest.TestCase):
     def test_reload_without_the_server(self):
-        server = Server(free_port())
-        driver = browser()
-        try:
+        with session() as (server, driver):
             self.assertTrue(open_page(driver, server))
             # Kept once the service worker controls the page; then it can be installed.
             self.assertTrue(wait(lambda: driver.execute_script(
@@ -305,9 +311,6 @@ class Offline(unittest.TestCase):
             driver.find_element(By.ID, "Button9").click()
             self.assertEqual(driver.find_element(By.ID, "Edit2").get_attribute("value"),
                              "14.7000007629395")
-        finally:
-            driver.quit()
-            server.stop()
 
 
 if __name__ == "__main__":

@@ -12,16 +12,14 @@ namespace {
 // QLineEdit's own margins around its text line.
 constexpr int kHorizontalMargin = 2;
 
-}  // namespace
-
-QString TResultEdit::Shortened(const QString& text, int width) const {
-    const QFontMetrics metrics = fontMetrics();
-    return QString::fromStdU16String(
-        halvex::ShortenedResult(text.toStdU16String(), [&](std::u16string_view shown) {
-            return metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(shown))) <=
-                   width;
-        }));
+// Whether a text fits in `width` pixels of this font.
+auto FitsIn(const QFontMetrics& metrics, int width) {
+    return [metrics, width](std::u16string_view text) {
+        return metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(text))) <= width;
+    };
 }
+
+}  // namespace
 
 TResultEdit::TResultEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, &TResultEdit::UpdateToolTip);
@@ -54,17 +52,15 @@ void TResultEdit::paintEvent(QPaintEvent* event) {
         return;
     }
     const QRect line = TextLine();
-    const QString shown = Shortened(text(), line.width());
+    const QFontMetrics metrics = fontMetrics();
+    const std::u16string whole = text().toStdU16String();
+    const QString shown =
+        QString::fromStdU16String(halvex::ShortenedResult(whole, FitsIn(metrics, line.width())));
     if (shown == text()) {
         // Cut at the edge: drawn as a plain field draws it, from its beginning, with the
         // character the edge cuts fading out.
         QLineEdit::paintEvent(event);
-        const QFontMetrics metrics = fontMetrics();
-        const std::u16string whole = text().toStdU16String();
-        const size_t fitting = halvex::WholeCharacters(whole, [&](std::u16string_view head) {
-            return metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(head))) <=
-                   line.width();
-        });
+        const size_t fitting = halvex::WholeCharacters(whole, FitsIn(metrics, line.width()));
         const int from = line.left() + metrics.horizontalAdvance(text().left(qsizetype(fitting)));
         QColor base = palette().color(QPalette::Base);
         QLinearGradient fade(from, 0, line.right() + 1, 0);

@@ -20,7 +20,5 @@ class TResultEdit : public QLineEdit {
     // The rectangle the text line takes, as QLineEdit lays it out.
     QRect TextLine() const;
     bool Fits() const;
-    // The text cut to `width` pixels, its exponent kept.
-    QString Shortened(const QString& text, int width) const;
     void UpdateToolTip();
 };

@@ -7,12 +7,9 @@ core (the time its scripts are done), medians of interleaved loads without cache
 """
 import os
 import shutil
-import socket
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests"))
 import web_tests  # noqa: E402  (the browser and the server)
@@ -33,14 +30,12 @@ def main():
         with open(os.path.join(yardstick, "plain.html"), "w", encoding="utf-8") as page:
             page.write(html)
         web_tests.SITE = yardstick
-        server = web_tests.Server(web_tests.free_port())
-        driver = web_tests.browser()
-        driver.execute_cdp_cmd("Network.enable", {})
-        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
         times = {"index.html": [], "plain.html": []}
         fetched = 0
-        try:
+        with web_tests.session() as (server, driver):
+            driver.execute_cdp_cmd("Network.enable", {})
+            driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+            driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
             for _ in range(runs):
                 for name in times:
                     driver.get("http://127.0.0.1:%d/%s" % (server.port, name))
@@ -52,9 +47,6 @@ def main():
                             ".concat(performance.getEntriesByType('resource'))"
                             ".filter(e => e.responseEnd <= window.readyAt)"
                             ".reduce((sum, e) => sum + e.encodedBodySize, 0)")
-        finally:
-            driver.quit()
-            server.stop()
     page, plain = statistics.median(times["index.html"]), statistics.median(times["plain.html"])
     print("Page, medians of %d interleaved loads without caches:" % runs)
     print("  Halvex       computes after %6.1f ms, fetched %d KB before (target <= 300 KB)"
