@@ -52,12 +52,12 @@ web: build
 	@echo "build-web/site/index.html build-web/halvex-1.0.0.0-web.zip"
 
 # The core's tests and the seeded result texts under node (the texts byte for byte those of
-# x86-64), then the page in headless Chromium.
+# x86-64), then the page in Chromium (desktop, phone and tablet), WebKit and Firefox ESR.
 test-web: web
 	$(WEB_ENV) ctest --test-dir build-web --output-on-failure -j$(JOBS) -E web_page
 	tools/same-digits $(BUILD)/tests/same_digits \
 	  "WebAssembly=/usr/bin/node --no-experimental-fetch build-web/tests/same_digits.js"
-	ctest --test-dir build-web --output-on-failure -R web_page
+	ctest --test-dir build-web --output-on-failure -j$(JOBS) -R web_page
 
 # Halvex for Windows: Project31.exe, a Win32 front end built with MinGW-w64 from the same
 # window designs and core, and the zip to download, in build-win32.
@@ -111,7 +111,8 @@ package: build
 	tools/check-package $(BUILD)/halvex_1.0.0.0_amd64.deb
 
 # PNGs of the main window with the worked examples typed in, for the README and the metainfo:
-# the Linux window, the Windows one under Wine, and the page in Chromium.
+# the Linux window, the Windows one under Wine, and the page in Chromium, on a desktop and on a
+# phone.
 WORKED_EXAMPLES = ' \
   fill() { xdotool mousemove --window $$id $$1 $$2 click 1 type "$$3"; }; \
   click() { xdotool mousemove --window $$id $$1 $$2 click 1; }; \
@@ -126,7 +127,8 @@ screenshot: build windows web
 	tools/screenshot $(BUILD)/ui/Project31 packaging/screenshot.png $(WORKED_EXAMPLES)
 	tools/screenshot "tools/wine-run build-win32/win32/Project31.exe" \
 	  packaging/screenshot-windows.png $(WORKED_EXAMPLES)
-	/usr/bin/python3 tests/web_tests.py build-web/site packaging/screenshot-web.png
+	/usr/bin/python3 tests/web_tests.py build-web/site chromium packaging/screenshot-web.png \
+	  packaging/screenshot-phone.png
 
 # Redraws the pictures and icons in assets/ (they are committed).
 pictures: configure

@@ -1,189 +1,121 @@
 #!/usr/bin/python3
-"""Drives the page in headless Chromium, as a user would: typed values, clicks, keys, the error
-box, the example window, the accessibility tree, a German browser, and a reload with the
-server gone. The site is served on 127.0.0.1 by Python's own server.
+"""Drives the page in one browser engine as a user would: typed values, clicks, keys, the error
+box, the example window, a German browser and one whose language Intl rejects. In Chromium
+besides: phones and tablets by touch at every width, the accessibility tree, the wait for the
+core and a failed start, a reload with the server gone, and a returning visitor who gets a new
+build. The site is served on 127.0.0.1 by Python's own server.
 
-    web_tests.py <site folder> [<screenshot.png>]
+    web_tests.py <site folder> <chromium|webkit|firefox> [<screenshot.png> <phone.png>]
 """
-import contextlib
 import os
-import socket
-import subprocess
+import re
+import shutil
 import sys
+import tempfile
 import time
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
+from web_engines import ENGINES, PHONE, TABLET, Chromium, Server, wait
 
 SITE = None
-SCREENSHOT = None
+ENGINE = None
+SCREENSHOTS = None
+
+# The worked examples of the example window, row by row: button, inputs, result field, result.
+WORKED_EXAMPLES = [
+    ("Button1", [("Edit4", "1.4700"), ("Edit5", "0.0014")], "Edit6", "1.4728000164032"),
+    ("Button2", [("Edit7", "1.4728"), ("Edit8", "0.0147")], "Edit9", "2.94280004501343"),
+    ("Button3", [("Edit10", "1.4707"), ("Edit11", "0.0014")], "Edit12", "1.4679000377655"),
+    ("Button4", [("Edit13", "1.4700"), ("Edit14", "0.0014")], "Edit15", "1.46720004081726"),
+    ("Button5", [("Edit16", "1.4672"), ("Edit17", "0.0147")], "Edit18", "-0.00279997661709785"),
+    ("Button6", [("Edit19", "1.4707"), ("Edit20", "0.0014")], "Edit21", "1.47350001335144"),
+    ("Button9", [("Edit1", "1.47")], "Edit2", "14.7000007629395"),
+]
+
+READY = "return document.documentElement.dataset.ready === 'true'"
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+class PageTest(unittest.TestCase):
+    """One browser and one server for a class of tests; the page loaded afresh for each test."""
 
+    languages = "en-US,en"
+    device = None
+    engine = None
 
-class Server:
-    """The site on a port of its own, until stopped."""
-
-    def __init__(self, port):
-        self.port = port
-        self.process = subprocess.Popen(
-            ["/usr/bin/python3", "-m", "http.server", str(port), "--bind", "127.0.0.1",
-             "--directory", SITE], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            try:
-                socket.create_connection(("127.0.0.1", port), timeout=0.1).close()
-                return
-            except OSError:
-                time.sleep(0.05)
-        raise RuntimeError("the server did not start")
-
-    def stop(self):
-        self.process.kill()
-        self.process.wait()
-
-
-def browser(languages="en-US,en", size=(900, 640)):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=%d,%d" % size,
-                     "--lang=" + languages.split(",")[0]]:
-        options.add_argument(argument)
-    options.add_experimental_option("prefs", {"intl.accept_languages": languages})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
-
-@contextlib.contextmanager
-def session(languages="en-US,en"):
-    """A server of its own and a browser with these languages, both ended afterwards."""
-    server = Server(free_port())
-    driver = browser(languages)
-    try:
-        yield server, driver
-    finally:
-        driver.quit()
-        server.stop()
-
-
-def open_page(driver, server):
-    """Loads the page and waits until it computes."""
-    driver.get("http://127.0.0.1:%d/" % server.port)
-    return wait(lambda: driver.execute_script(
-        "return document.documentElement.dataset.ready === 'true'"))
-
-
-def wait(condition, seconds=10):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    return condition()
-
-
-class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = Server(free_port())
-        cls.driver = browser()
+        cls.server = Server(SITE)
+        engine = cls.engine or ENGINES[ENGINE]
+        cls.browser = engine(cls.languages, cls.device) if cls.device else engine(cls.languages)
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
+        cls.browser.quit()
         cls.server.stop()
 
     def setUp(self):
-        self.assertTrue(open_page(self.driver, self.server))
-        self.driver.execute_script("return document.fonts.ready")
+        self.open_page()
 
-    def element(self, name):
-        return self.driver.find_element(By.ID, name)
+    def open_page(self, url=None):
+        """Loads the page and waits until it computes and its fonts are in."""
+        self.browser.get(url or self.server.url)
+        self.assertTrue(wait(lambda: self.browser.script(READY)), "the page never got ready")
+        self.browser.script("return document.fonts.ready.then(() => true)")
 
     def value(self, name):
-        return self.element(name).get_attribute("value")
+        return self.browser.script("return document.getElementById(arguments[0]).value", name)
 
-    def type(self, name, text):
-        field = self.element(name)
-        field.click()
-        field.send_keys(Keys.CONTROL, "a")
-        field.send_keys(Keys.DELETE)
-        field.send_keys(text)
+    def set_values(self, values):
+        for name, text in values.items():
+            self.browser.script("document.getElementById(arguments[0]).value = arguments[1]",
+                                name, text)
+
+    def focused(self):
+        return self.browser.script("return document.activeElement.id")
 
     def error_box(self):
-        """The error box's title and message once it is open, or None."""
-        return wait(lambda: self.driver.execute_script(
+        """The error box's title and message and the focused control once it is open, or None."""
+        return wait(lambda: self.browser.script(
             "const box = document.getElementById('ErrorBox');"
             "return box.open ? [document.getElementById('ErrorBoxTitle').textContent,"
             " document.getElementById('ErrorBoxMessage').textContent,"
             " document.activeElement.id] : null"))
 
-    def test_worked_examples_typed_and_clicked(self):
-        examples = [
-            ("Button1", [("Edit4", "1.4700"), ("Edit5", "0.0014")], "Edit6", "1.4728000164032"),
-            ("Button2", [("Edit7", "1.4728"), ("Edit8", "0.0147")], "Edit9", "2.94280004501343"),
-            ("Button3", [("Edit10", "1.4707"), ("Edit11", "0.0014")], "Edit12", "1.4679000377655"),
-            ("Button4", [("Edit13", "1.4700"), ("Edit14", "0.0014")], "Edit15",
-             "1.46720004081726"),
-            ("Button5", [("Edit16", "1.4672"), ("Edit17", "0.0147")], "Edit18",
-             "-0.00279997661709785"),
-            ("Button6", [("Edit19", "1.4707"), ("Edit20", "0.0014")], "Edit21",
-             "1.47350001335144"),
-            ("Button9", [("Edit1", "1.47")], "Edit2", "14.7000007629395"),
-        ]
-        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "Edit1")
-        for button, inputs, result, expected in examples:
+    def closed(self, dialog):
+        return wait(lambda: not self.browser.script(
+            "return document.getElementById(arguments[0]).open", dialog))
+
+    def do_worked_examples(self):
+        for button, inputs, result, expected in WORKED_EXAMPLES:
             for field, text in inputs:
-                self.type(field, text)
-            self.element(button).click()
+                self.browser.type(field, text)
+            self.browser.tap(button)
             self.assertEqual(self.value(result), expected, button)
-            # A cut result says so without losing a digit: it starts where the field starts.
-            self.assertEqual(self.driver.execute_script(
+
+
+class EveryEngine(PageTest):
+    def test_worked_examples_typed_and_clicked(self):
+        self.assertEqual(self.focused(), "Edit1")
+        self.do_worked_examples()
+        # A result starts where its field starts, whatever else shows.
+        for _, _, result, _ in WORKED_EXAMPLES:
+            self.assertEqual(self.browser.script(
                 "return document.getElementById(arguments[0]).scrollLeft", result), 0)
         # Enter in a field runs its row; Enter on a focused button presses it.
-        self.element("Edit6").clear()
-        self.element("Edit5").send_keys(Keys.ENTER)
+        self.set_values({"Edit6": ""})
+        self.browser.click("Edit5")
+        self.browser.press("Enter")
         self.assertEqual(self.value("Edit6"), "1.4728000164032")
-        self.element("Edit2").clear()
-        self.driver.execute_script("document.getElementById('Button9').focus()")
-        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
-        self.assertEqual(self.value("Edit2"), "14.7000007629395")
+        if self.browser.window_focus:
+            self.set_values({"Edit2": ""})
+            self.browser.script("document.getElementById('Button9').focus()")
+            self.browser.press("Enter")
+            self.assertEqual(self.value("Edit2"), "14.7000007629395")
         # Clear empties every field.
-        self.element("Button7").click()
-        self.assertEqual(self.driver.execute_script(
+        self.browser.click("Button7")
+        self.assertEqual(self.browser.script(
             "return [...document.querySelectorAll('#Form38 input')].filter(i => i.value).length"),
             0)
-
-    def test_cut_results_say_so_and_stay_whole(self):
-        # Without an exponent: the field from its beginning, the cut character fading out.
-        self.type("Edit13", "1.47")
-        self.type("Edit14", "0")
-        self.element("Button4").click()
-        self.element("Edit1").click()
-        self.assertEqual(self.value("Edit15"), "1.47000002861023")
-        classes = "return document.getElementById(arguments[0]).parentElement.className"
-        self.assertIn("cut", self.driver.execute_script(classes, "Edit15").split())
-        self.assertEqual(self.element("Edit15").get_attribute("title"), "1.47000002861023")
-        # With one: its beginning, an ellipsis and the exponent; the text itself stays whole.
-        self.type("Edit1", "9.99999974737875E-6")
-        self.element("Button9").click()
-        self.element("Edit4").click()
-        self.assertEqual(self.value("Edit2"), "9.99999974737875E-5")
-        self.assertIn("exponent", self.driver.execute_script(classes, "Edit2").split())
-        shown = self.driver.find_element(By.CSS_SELECTOR, "#Edit2 + .shown")
-        self.assertTrue(shown.is_displayed())
-        self.assertRegex(shown.text, r"^9(\.\d*)?…E-5$")
-        # Focused, it is a plain field again.
-        self.element("Edit2").click()
-        self.assertFalse(shown.is_displayed())
 
     def test_every_kind_of_failure_shows_its_exact_message(self):
         cases = [
@@ -195,125 +127,358 @@ class Page(unittest.TestCase):
             ("<b>&x</b>", "1", "'<b>&x</b>' ist kein gültiger Gleitkommawert."),
         ]
         for first, second, message in cases:
-            self.element("Edit6").clear()
-            self.driver.execute_script(
-                "document.getElementById('Edit4').value = arguments[0];"
-                "document.getElementById('Edit5').value = arguments[1];"
-                "document.getElementById('Edit6').value = 'old';", first, second)
-            self.element("Button1").click()
-            title, shown, focused = self.error_box()
-            self.assertEqual((title, shown, focused), ("Project31", message, "ErrorBoxOk"))
+            self.set_values({"Edit4": first, "Edit5": second, "Edit6": "old"})
+            self.browser.click("Button1")
+            self.assertEqual(self.error_box(), ["Project31", message, "ErrorBoxOk"])
             # Enter closes it (Escape in the next round), the focus goes back, nothing changed.
-            key = Keys.ENTER if first else Keys.ESCAPE
-            self.driver.switch_to.active_element.send_keys(key)
-            self.assertTrue(wait(lambda: not self.driver.execute_script(
-                "return document.getElementById('ErrorBox').open")))
-            self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "Button1")
+            self.browser.press("Enter" if first else "Escape")
+            self.assertTrue(self.closed("ErrorBox"))
+            self.assertEqual(self.focused(), "Button1")
             self.assertEqual(self.value("Edit6"), "old")
             self.assertEqual(self.value("Edit4"), first)
 
     def test_a_very_long_message_fits_the_viewport(self):
-        self.driver.execute_script(
-            "document.getElementById('Edit4').value = 'x'.repeat(100000)")
-        self.element("Button1").click()
+        self.set_values({"Edit4": "x" * 100000})
+        self.browser.click("Button1")
         self.assertIsNotNone(self.error_box())
-        fits = self.driver.execute_script(
+        self.assertTrue(self.browser.script(
             "const r = document.getElementById('ErrorBox').getBoundingClientRect();"
             "const ok = document.getElementById('ErrorBoxOk').getBoundingClientRect();"
-            "return r.bottom <= innerHeight && r.right <= innerWidth && ok.bottom <= innerHeight")
-        self.assertTrue(fits)
-        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+            "return r.bottom <= innerHeight && r.right <= innerWidth && ok.bottom <= innerHeight"))
+        self.browser.press("Enter")
+
+    def test_cut_results_say_so_and_stay_whole(self):
+        # Without an exponent: the field from its beginning, the cut character fading out.
+        self.set_values({"Edit13": "1.47", "Edit14": "0"})
+        self.browser.click("Button4")
+        self.browser.click("Edit1")
+        self.assertEqual(self.value("Edit15"), "1.47000002861023")
+        classes = "return document.getElementById(arguments[0]).parentElement.className"
+        self.assertIn("cut", self.browser.script(classes, "Edit15").split())
+        self.assertEqual(self.browser.script(
+            "return document.getElementById('Edit15').title"), "1.47000002861023")
+        # With one: its beginning, an ellipsis and the exponent; the text itself stays whole.
+        self.set_values({"Edit1": "9.99999974737875E-6"})
+        self.browser.click("Button9")
+        self.browser.click("Edit4")
+        self.assertEqual(self.value("Edit2"), "9.99999974737875E-5")
+        self.assertIn("exponent", self.browser.script(classes, "Edit2").split())
+        shown = "const s = document.querySelector('#Edit2 + .shown');" \
+                "return getComputedStyle(s).display === 'none' ? null : s.textContent"
+        self.assertRegex(self.browser.script(shown), r"^9(\.\d*)?…E-5$")
+        # Focused, it is a plain field again.
+        self.browser.click("Edit2")
+        if self.browser.window_focus:
+            self.assertIsNone(self.browser.script(shown))
 
     def test_example_window_opens_once_fetches_its_picture_late_and_closes_with_escape(self):
         picture = "return performance.getEntriesByType('resource')" \
                   ".filter(e => e.name.endsWith('/assets/example.jpg')).length"
-        self.assertEqual(self.driver.execute_script(picture), 0)
-        self.element("Button8").click()
-        self.assertTrue(wait(lambda: self.driver.execute_script(
-            "return document.getElementById('Form40').open")))
-        self.assertTrue(wait(lambda: self.driver.execute_script(
+        self.assertEqual(self.browser.script(picture), 0)
+        self.browser.click("Button8")
+        self.assertTrue(wait(lambda: self.browser.script(
             "const i = document.querySelector('#Form40 img'); return i.complete && i.naturalWidth")))
-        # Asked for again (the window now covers the button), it is still the one window.
-        self.driver.execute_script("document.getElementById('Button8').click()")
-        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "dialog#Form40")), 1)
-        self.assertTrue(self.driver.execute_script("return document.getElementById('Form40').open"))
+        # Asked for again, it is still the one window.
+        self.browser.script("document.getElementById('Button8').click()")
+        self.assertEqual(self.browser.script(
+            "return [document.querySelectorAll('dialog#Form40').length,"
+            " document.getElementById('Form40').open]"), [1, True])
         # Screen readers get the description of its numbers; a small viewport scrolls it.
-        self.assertIn("1.46720004081726",
-                      self.element("Form40-Image1").get_attribute("aria-description"))
-        self.assertTrue(self.driver.execute_script(
+        self.assertIn("1.46720004081726", self.browser.script(
+            "return document.getElementById('Form40-Image1').getAttribute('aria-description')"))
+        self.assertTrue(self.browser.script(
             "const s = document.querySelector('#Form40 .scroller');"
             "return s.scrollHeight > s.clientHeight && getComputedStyle(s).overflow === 'auto'"))
-        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
-        self.assertTrue(wait(lambda: not self.driver.execute_script(
-            "return document.getElementById('Form40').open")))
+        self.browser.press("Escape")
+        self.assertTrue(self.closed("Form40"))
+
+    def test_design_places_where_the_design_fits(self):
+        # Every control at its design place, in pixels from the window's corner.
+        misplaced = self.browser.script(
+            "const client = document.querySelector('#Form38 > .client').getBoundingClientRect();"
+            "return [...document.querySelectorAll('#Form38 [style*=\"left:\"]')].filter(e => {"
+            "  const r = e.getBoundingClientRect();"
+            "  const place = [r.left - client.left, r.top - client.top, r.width, r.height];"
+            "  const design = ['left', 'top', 'width', 'height'].map(p => parseFloat(e.style[p]));"
+            "  return place.some((v, k) => Math.abs(v - design[k]) > 0.5);"
+            "}).map(e => e.id || e.firstChild.id)")
+        self.assertEqual(misplaced, [])
+
+    def test_the_page_as_the_readme_shows_it(self):
+        if not SCREENSHOTS:
+            self.skipTest("no screenshot asked for")
+        for _, inputs, _, _ in WORKED_EXAMPLES:
+            self.set_values(dict(inputs))
+        for button, _, _, _ in WORKED_EXAMPLES:
+            self.browser.click(button)
+        self.browser.click("Edit7")
+        self.browser.screenshot(SCREENSHOTS[0], "#Form38 > .client")
+
+
+class GermanBrowser(PageTest):
+    languages = "de-DE,de"
+
+    def test_computes_with_a_comma(self):
+        self.set_values({"Edit4": "1,4700", "Edit5": "0,0014"})
+        self.browser.click("Button1")
+        self.assertEqual(self.value("Edit6"), "1,4728000164032")
+
+
+class UnknownLanguage(PageTest):
+    """A language tag Intl rejects, as a browser under the C locale reports it."""
+
+    languages = "C"
+
+    def test_computes_with_a_full_stop(self):
+        self.assertTrue(self.browser.script(
+            "try { new Intl.NumberFormat(navigator.languages); return false; }"
+            " catch { return true; }"), "this browser's languages are ones Intl knows")
+        self.set_values({"Edit4": "1.4700", "Edit5": "0.0014"})
+        self.browser.click("Button1")
+        self.assertEqual(self.value("Edit6"), "1.4728000164032")
+
+
+# Chromium only: what needs its DevTools protocol (touch, device sizes, the accessibility tree,
+# installability) or a server that comes and goes.
+
+class Phone(PageTest):
+    engine = Chromium
+    device = PHONE
+    # Portrait and landscape at the widths of phones, split screens and tablets.
+    SIZES = [(320, 568), (568, 320), (360, 740), (740, 360), (683, 768), (768, 683),
+             (768, 1024), (1024, 768)]
+
+    def resize(self, width, height):
+        self.browser.emulate({"width": width, "height": height, "scale": self.device["scale"]})
+
+    def tearDown(self):
+        self.resize(self.device["width"], self.device["height"])
+
+    def test_tapped_and_typed_and_big_enough_for_fingers(self):
+        self.assertEqual(self.browser.script("return scrollY"), 0, "opens at its top")
+        self.assertEqual(self.focused(), "Edit1")
+        self.do_worked_examples()
+        small = self.browser.script(
+            "return [...document.querySelectorAll('#Form38 input, #Form38 button')].filter(e => {"
+            "  const r = e.getBoundingClientRect();"
+            "  return r.width < 44 || r.height < 44 || parseFloat(getComputedStyle(e).fontSize) < 16;"
+            "}).map(e => e.id)")
+        self.assertEqual(small, [])
+        self.assertEqual(self.browser.script(
+            "return [...document.querySelectorAll('#Form38 input')]"
+            ".filter(e => e.inputMode !== 'decimal').map(e => e.id)"), [])
+        # Every result shows whole: nothing to scroll inside its field.
+        cut = self.browser.script(
+            "return [...document.querySelectorAll('.result input')]"
+            ".filter(e => e.scrollWidth > e.clientWidth).map(e => e.id)")
+        self.assertEqual(cut, [])
+
+    def test_nothing_off_the_screen_at_any_width(self):
+        for width, height in self.SIZES:
+            self.resize(width, height)
+            self.open_page()
+            outside = self.browser.script(
+                "const page = document.documentElement;"
+                "const controls = [...document.querySelectorAll("
+                "  '#Form38 input, #Form38 button, #Form38 .label')].filter(e => e.offsetParent);"
+                "return [page.scrollWidth > innerWidth ? 'sideways scrolling' : null,"
+                "  ...controls.filter(e => { const r = e.getBoundingClientRect();"
+                "    return r.left + scrollX < 0 || r.right + scrollX > page.scrollWidth; })"
+                "  .map(e => e.id)].filter(Boolean)")
+            self.assertEqual(outside, [], "%dx%d" % (width, height))
+            # The last row is reachable by a finger too.
+            self.browser.type("Edit19", "1.4707")
+            self.browser.type("Edit20", "0.0014")
+            self.browser.tap("Button6")
+            self.assertEqual(self.value("Edit21"), "1.47350001335144", "%dx%d" % (width, height))
+
+    def test_error_box_and_example_window_fit_and_close_by_finger(self):
+        self.set_values({"Edit4": "abc"})
+        self.browser.tap("Button1")
+        self.assertIsNotNone(self.error_box())
+        inside = "const r = document.getElementById(arguments[0]).getBoundingClientRect();" \
+                 "return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && " \
+                 "r.bottom <= innerHeight && r.width >= 44 && r.height >= 44"
+        self.assertTrue(self.browser.script(inside, "ErrorBox"))
+        self.assertTrue(self.browser.script(inside, "ErrorBoxOk"))
+        self.browser.tap("ErrorBoxOk")
+        self.assertTrue(self.closed("ErrorBox"))
+        self.browser.tap("Button8")
+        self.assertTrue(self.browser.script(inside, "Form40"))
+        self.browser.script("document.querySelector('#Form40 .close').id = 'Form40Close'")
+        self.assertTrue(self.browser.script(inside, "Form40Close"))
+        # What does not fit scrolls under a finger.
+        scroller = "const s = document.querySelector('#Form40 .scroller');"
+        more = self.browser.script(scroller + "return s.scrollHeight > s.clientHeight")
+        if more:
+            x, y = self.browser.script(scroller + "const r = s.getBoundingClientRect();"
+                                       "return [r.left + r.width / 2, r.top + r.height / 2]")
+            self.browser.swipe(x, y, -150)
+            self.assertTrue(wait(lambda: self.browser.script(scroller + "return s.scrollTop > 0")))
+        self.browser.tap("Form40Close")
+        self.assertTrue(self.closed("Form40"))
+
+    def test_the_phone_as_the_readme_shows_it(self):
+        if not SCREENSHOTS:
+            self.skipTest("no screenshot asked for")
+        self.do_worked_examples()
+        self.browser.script("document.activeElement.blur(); scrollTo(0, 0)")
+        self.browser.screenshot(SCREENSHOTS[1])
+
+
+class Tablet(Phone):
+    device = TABLET
+
+    test_the_phone_as_the_readme_shows_it = None
+
+
+class Desktop(PageTest):
+    engine = Chromium
 
     def accessible_names(self):
         """The accessibility tree's names by role."""
         names = {}
-        for node in self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]:
+        for node in self.browser.cdp("Accessibility.getFullAXTree", {})["nodes"]:
             role = node.get("role", {}).get("value")
             names.setdefault(role, []).append(node.get("name", {}).get("value"))
         return names
 
-    def test_accessibility_tree_names_every_control_and_the_error_box(self):
+    def test_accessible_names_begin_with_what_the_controls_show(self):
         names = self.accessible_names()
-        controls = self.driver.execute_script(
+        controls = self.browser.script(
             "return [...document.querySelectorAll('#Form38 input, #Form38 button')]"
-            ".map(e => [e.type === 'text' ? 'textbox' : 'button', e.getAttribute('aria-label')])")
+            ".map(e => [e.type === 'text' ? 'textbox' : 'button', e.getAttribute('aria-label'),"
+            "           e.textContent])")
         self.assertEqual(len(controls), 29)
-        for role, label in controls:
+        for role, label, caption in controls:
             self.assertIn(label, names.get(role, []), role)
-        self.assertNotEqual(names["button"].count("Calculate the buy take-profit"), 0)
-        # The error box: an alert dialog named by its title.
-        self.driver.execute_script("document.getElementById('Edit4').value = 'abc'")
-        self.element("Button1").click()
+            self.assertTrue(label.startswith(caption), label)
+        # The error box: an alert dialog named by its title, its German message marked so.
+        self.set_values({"Edit4": "abc"})
+        self.browser.click("Button1")
         self.assertIsNotNone(self.error_box())
         self.assertIn("Project31", self.accessible_names().get("alertdialog", []))
-        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertEqual(self.browser.script(
+            "return document.getElementById('ErrorBoxMessage').lang"), "de")
+        self.browser.press("Enter")
 
-    def test_the_page_as_the_readme_shows_it(self):
-        for field, text in [("Edit4", "1.4700"), ("Edit5", "0.0014"), ("Edit13", "1.4700"),
-                            ("Edit14", "0.0014"), ("Edit1", "1.47")]:
-            self.type(field, text)
-        for button in ["Button1", "Button4", "Button9"]:
-            self.element(button).click()
-        self.element("Edit7").click()
-        if SCREENSHOT:
-            self.element("Form38").screenshot(SCREENSHOT)
+    def test_example_window_moves_by_its_title_bar_and_opens_where_it_was_left(self):
+        self.browser.click("Button8")
+        where = "const r = document.getElementById('Form40').getBoundingClientRect();" \
+                "return [Math.round(r.left), Math.round(r.top)]"
+        left, top = self.browser.script(where)
+        x, y = left + 100, top + 8
+        for kind, at in [("mousePressed", (x, y)), ("mouseMoved", (x - 60, y + 40)),
+                         ("mouseReleased", (x - 60, y + 40))]:
+            self.browser.cdp("Input.dispatchMouseEvent", {
+                "type": kind, "x": at[0], "y": at[1], "button": "left", "clickCount": 1})
+        self.assertEqual(self.browser.script(where), [left - 60, top + 40])
+        self.browser.press("Escape")
+        self.browser.click("Button8")
+        self.assertEqual(self.browser.script(where), [left - 60, top + 40])
 
-
-class GermanBrowser(unittest.TestCase):
-    def test_computes_with_a_comma(self):
-        with session("de-DE,de") as (server, driver):
-            self.assertTrue(open_page(driver, server))
-            driver.execute_script(
-                "document.getElementById('Edit4').value = '1,4700';"
-                "document.getElementById('Edit5').value = '0,0014'")
-            driver.find_element(By.ID, "Button1").click()
-            self.assertEqual(driver.find_element(By.ID, "Edit6").get_attribute("value"),
-                             "1,4728000164032")
+    def test_buttons_wait_for_the_core(self):
+        # Held back: the page shows, its buttons look and announce that they wait, a press
+        # does nothing, and the status says why.
+        self.browser.cdp("Network.enable", {})
+        self.browser.cdp("Network.setBlockedURLs", {"urls": ["*/halvex.js"]})
+        self.browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+        self.browser.cdp("Network.setBypassServiceWorker", {"bypass": True})
+        try:
+            self.browser.get(self.server.url)
+            self.assertTrue(wait(lambda: self.browser.script(
+                "return document.getElementById('Status').classList.contains('failed')")))
+            self.assertIn("halvex.js", self.browser.script(
+                "return document.getElementById('Status').textContent"))
+            self.assertEqual(self.browser.script(
+                "return [...document.querySelectorAll('#Form38 button')]"
+                ".filter(b => b.getAttribute('aria-disabled') !== 'true').length"), 0)
+            self.set_values({"Edit1": "1.47"})
+            self.browser.click("Button9")
+            self.assertEqual(self.value("Edit2"), "")
+        finally:
+            self.browser.cdp("Network.setBlockedURLs", {"urls": []})
+            self.browser.cdp("Network.setBypassServiceWorker", {"bypass": False})
 
 
 class Offline(unittest.TestCase):
-    def test_reload_without_the_server(self):
-        with session() as (server, driver):
-            self.assertTrue(open_page(driver, server))
+    def test_reload_without_the_server_and_installable(self):
+        server, browser = Server(SITE), Chromium()
+        try:
+            browser.get(server.url)
             # Kept once the service worker controls the page; then it can be installed.
-            self.assertTrue(wait(lambda: driver.execute_script(
+            self.assertTrue(wait(lambda: browser.script(
                 "return navigator.serviceWorker.controller !== null"), 20))
-            errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+            errors = browser.cdp("Page.getInstallabilityErrors", {})
             self.assertEqual(errors.get("installabilityErrors"), [])
             server.stop()
-            driver.refresh()
-            self.assertTrue(wait(lambda: driver.execute_script(
-                "return document.documentElement.dataset.ready === 'true'")))
-            driver.execute_script("document.getElementById('Edit1').value = '1.47'")
-            driver.find_element(By.ID, "Button9").click()
-            self.assertEqual(driver.find_element(By.ID, "Edit2").get_attribute("value"),
+            browser.driver.refresh()
+            self.assertTrue(wait(lambda: browser.script(READY)))
+            browser.script("document.getElementById('Edit1').value = '1.47'")
+            browser.click("Button9")
+            self.assertEqual(browser.script("return document.getElementById('Edit2').value"),
                              "14.7000007629395")
+        finally:
+            browser.quit()
+            server.stop()
+
+    def test_a_returning_visitor_gets_a_new_build(self):
+        # A first build whose files are ten days old, kept by the service worker; then a new
+        # build in the same place, as a static server's user would copy it there.
+        with tempfile.TemporaryDirectory() as folder:
+            site = os.path.join(folder, "site")
+            shutil.copytree(SITE, site)
+            old = time.time() - 10 * 24 * 3600
+            for root, _, files in os.walk(site):
+                for name in files:
+                    os.utime(os.path.join(root, name), (old, old))
+            server, browser = Server(site), Chromium()
+            try:
+                browser.get(server.url)
+                self.assertTrue(wait(lambda: browser.script(
+                    "return navigator.serviceWorker.controller !== null"), 20))
+                browser.driver.refresh()
+                self.assertTrue(wait(lambda: browser.script(READY)))
+                # The new build: its own name, which the page and the service worker carry,
+                # a changed script and a changed page.
+                with open(os.path.join(site, "service-worker.js"), encoding="utf-8") as f:
+                    build = re.search(r'const CACHE = "halvex-(\w+)"', f.read()).group(1)
+                for name, old_text, new_text in [
+                        ("index.html", "<title>", "<title>New build "),
+                        ("Unit38.js", '"use strict";', '"use strict";\nwindow.newBuild = 1;')]:
+                    edit(os.path.join(site, name), old_text, new_text)
+                for name in ["index.html", "service-worker.js"]:
+                    edit(os.path.join(site, name), build, "0new0build0")
+                seen = []
+                for _ in range(2):
+                    browser.driver.refresh()
+                    self.assertTrue(wait(lambda: browser.script(READY)))
+                    seen.append(browser.script(
+                        "return [document.title.startsWith('New build'), window.newBuild === 1]"))
+                self.assertEqual(seen[-1], [True, True], seen)
+            finally:
+                browser.quit()
+                server.stop()
+
+
+def edit(path, old, new):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text.replace(old, new))
+
+
+def suite(engine):
+    classes = [EveryEngine, GermanBrowser, UnknownLanguage]
+    if engine == "chromium":
+        classes += [Phone, Tablet, Desktop, Offline]
+    loader = unittest.TestLoader()
+    return unittest.TestSuite(loader.loadTestsFromTestCase(c) for c in classes)
 
 
 if __name__ == "__main__":
     SITE = os.path.abspath(sys.argv[1])
-    SCREENSHOT = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    ENGINE = sys.argv[2]
+    SCREENSHOTS = [os.path.abspath(p) for p in sys.argv[3:5]] or None
+    result = unittest.TextTestRunner(verbosity=2).run(suite(ENGINE))
+    sys.exit(0 if result.wasSuccessful() else 1)

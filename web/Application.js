@@ -1,15 +1,32 @@
-// The application: starts the main window once the core is ready; the title the desktop
-// programs take from their file name is the error box's caption here too.
+// The application: starts the main window once the core is ready, and says so on the page when
+// it cannot start; the title the desktop programs take from their file name is the error box's
+// caption here too.
 "use strict";
 
 const ErrorBoxTitle = "Project31";
+
+function ShowStartFailure(reason) {
+  if (document.documentElement.dataset.ready === "true") return;
+  const status = document.getElementById("Status");
+  status.textContent = "Halvex could not start (" + reason + "). Reload the page to try again.";
+  status.classList.add("failed");
+  status.setAttribute("role", "alert");
+}
+
+// A script that fails to load or to run before the core is ready, or a core that aborts.
+addEventListener("error", (event) => {
+  const what = event.target && event.target.src ? event.target.src.split("/").pop() : null;
+  ShowStartFailure(what ? what + " did not load" : event.message || "a script failed");
+}, true);
 
 var Module = {
   onRuntimeInitialized() {
     StartMainWindow();
     document.documentElement.dataset.ready = "true";
+    document.getElementById("Status").textContent = "";
     window.readyAt = performance.now();
   },
+  onAbort(what) { ShowStartFailure(String(what)); },
 };
 
 if ("serviceWorker" in navigator && location.protocol !== "file:")

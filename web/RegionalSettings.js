@@ -1,9 +1,15 @@
 // The decimal separator from the browser's languages, followed as they change. (A browser
-// knows the user's languages, not the desktop's regional settings.)
+// knows the user's languages, not the desktop's regional settings.) A language that Intl does
+// not know, such as "C" from a browser started under the C locale, counts as none.
 "use strict";
 
 function BrowserDecimalSeparator() {
-  const parts = new Intl.NumberFormat(navigator.languages).formatToParts(1.5);
+  let parts;
+  try {
+    parts = new Intl.NumberFormat(navigator.languages).formatToParts(1.5);
+  } catch {
+    return ".";
+  }
   const decimal = parts.find((part) => part.type === "decimal");
   return decimal ? decimal.value : ".";
 }

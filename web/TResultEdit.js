@@ -14,7 +14,7 @@ function UpdateResult(input) {
   const fits = (text) => measuring.measureText(text).width <= room;
   const text = input.value;
   const cut = !fits(text);
-  const shown = cut ? Module.shortenedResult(text, fits) : text;
+  const shown = cut && Module.shortenedResult ? Module.shortenedResult(text, fits) : text;
   field.classList.toggle("cut", cut && shown === text);
   field.classList.toggle("exponent", cut && shown !== text);
   field.querySelector(".shown").textContent = shown;

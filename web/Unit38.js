@@ -1,5 +1,6 @@
 // The main calculator window: its events mapped to the core's window rules (Module.press), and
-// the texts written back.
+// the texts written back. Its buttons wait, looking and announced as unavailable, until the
+// core is ready.
 "use strict";
 
 const MainWindow = {
@@ -15,11 +16,12 @@ const MainWindow = {
 };
 
 function Click(control) {
+  if (document.getElementById(control).getAttribute("aria-disabled") === "true") return;
   const message = Module.press(control, MainWindow, DecimalSeparator);
   if (message) ShowErrorBox(ErrorBoxTitle, message);
 }
 
-function StartMainWindow() {
+addEventListener("DOMContentLoaded", () => {
   const form = document.getElementById("Form38");
   for (const button of form.querySelectorAll("button[data-click]"))
     button.addEventListener("click", () => Click(button.id));
@@ -40,5 +42,11 @@ function StartMainWindow() {
     if (input.parentElement.classList.contains("result"))
       input.addEventListener("input", () => UpdateResult(input));
   }
-  document.getElementById("Edit1").focus();
+  // The first focus, without scrolling: the page opens at its top.
+  document.getElementById("Edit1").focus({ preventScroll: true });
+});
+
+function StartMainWindow() {
+  for (const button of document.querySelectorAll("#Form38 button[data-click]"))
+    button.removeAttribute("aria-disabled");
 }

@@ -1,58 +1,107 @@
 #!/usr/bin/python3
-"""The page's start-up in headless Chromium: the bytes it fetches before it computes, and the
-time until it computes beside a yardstick page with the same controls and pictures but no
-core (the time its scripts are done), medians of interleaved loads without caches.
+"""The page's start-up in headless Chromium: the time until it computes beside a yardstick page
+with the same controls and pictures but no core (the time its scripts are done), medians of
+interleaved loads without caches, on this machine's network and CPU and on a slow phone's
+(Chromium's Slow 4G and a 4 times slower CPU); and the bytes a first visit fetches in all,
+the service worker's included.
 
     web_bench.py <site folder> [runs]
 """
+import functools
+import http.server
 import os
+import re
 import shutil
 import statistics
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests"))
-import web_tests  # noqa: E402  (the browser and the server)
+from web_engines import Chromium, Server, wait  # noqa: E402
+
+# Chromium's own "Slow 4G" preset (DevTools), and a phone's CPU.
+SLOW_4G = {"offline": False, "latency": 562.5, "downloadThroughput": 180000,
+           "uploadThroughput": 84375}
+PHONE_CPU = 4
+
+
+def yardstick(site, folder):
+    """The same site with a page that leaves the core out, as plain.html."""
+    copy = os.path.join(folder, "site")
+    shutil.copytree(site, copy)
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as page:
+        html = re.sub(r'<script src="halvex\.js[^"]*" async></script>',
+                      "<script>addEventListener('DOMContentLoaded', () => "
+                      "{ window.readyAt = performance.now(); });</script>", page.read())
+    with open(os.path.join(copy, "plain.html"), "w", encoding="utf-8") as page:
+        page.write(html)
+    return copy
+
+
+def times(site, runs, slow):
+    """Medians of the time until each page computes (or its scripts are done)."""
+    seen = {"index.html": [], "plain.html": []}
+    server, browser = Server(site), Chromium()
+    try:
+        browser.cdp("Network.enable", {})
+        browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+        browser.cdp("Network.setBypassServiceWorker", {"bypass": True})
+        if slow:
+            browser.cdp("Network.emulateNetworkConditions", SLOW_4G)
+            browser.cdp("Emulation.setCPUThrottlingRate", {"rate": PHONE_CPU})
+        for _ in range(runs):
+            for name, found in seen.items():
+                browser.get(server.url + name)
+                found.append(wait(lambda: browser.script("return window.readyAt"), 60))
+    finally:
+        browser.quit()
+        server.stop()
+    return statistics.median(seen["index.html"]), statistics.median(seen["plain.html"])
+
+
+class Counting(http.server.SimpleHTTPRequestHandler):
+    """Python's own static server, counting the bytes of the bodies it sends."""
+
+    sent = 0
+
+    def copyfile(self, source, destination):
+        body = source.read()
+        Counting.sent += len(body)
+        destination.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def first_visit_bytes(site):
+    """What a first visit fetches until the service worker keeps what it keeps."""
+    handler = functools.partial(Counting, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    browser = Chromium()
+    try:
+        browser.get("http://127.0.0.1:%d/" % server.server_address[1])
+        wait(lambda: browser.script("return navigator.serviceWorker.controller !== null"), 30)
+        browser.script("return navigator.serviceWorker.ready.then(() => true)")
+        return Counting.sent
+    finally:
+        browser.quit()
+        server.shutdown()
 
 
 def main():
     site = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
     with tempfile.TemporaryDirectory() as folder:
-        # The yardstick: the same page and files, the core left out.
-        yardstick = os.path.join(folder, "site")
-        shutil.copytree(site, yardstick)
-        with open(os.path.join(site, "index.html"), encoding="utf-8") as page:
-            html = page.read().replace(
-                '<script src="halvex.js"></script>',
-                "<script>addEventListener('DOMContentLoaded', () => "
-                "{ window.readyAt = performance.now(); });</script>")
-        with open(os.path.join(yardstick, "plain.html"), "w", encoding="utf-8") as page:
-            page.write(html)
-        web_tests.SITE = yardstick
-        times = {"index.html": [], "plain.html": []}
-        fetched = 0
-        with web_tests.session() as (server, driver):
-            driver.execute_cdp_cmd("Network.enable", {})
-            driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-            driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
-            for _ in range(runs):
-                for name in times:
-                    driver.get("http://127.0.0.1:%d/%s" % (server.port, name))
-                    ready = web_tests.wait(lambda: driver.execute_script("return window.readyAt"))
-                    times[name].append(ready)
-                    if name == "index.html":
-                        fetched = driver.execute_script(
-                            "return performance.getEntriesByType('navigation')"
-                            ".concat(performance.getEntriesByType('resource'))"
-                            ".filter(e => e.responseEnd <= window.readyAt)"
-                            ".reduce((sum, e) => sum + e.encodedBodySize, 0)")
-    page, plain = statistics.median(times["index.html"]), statistics.median(times["plain.html"])
-    print("Page, medians of %d interleaved loads without caches:" % runs)
-    print("  Halvex       computes after %6.1f ms, fetched %d KB before (target <= 300 KB)"
-          % (page, fetched // 1024))
-    print("  no core      ready after    %6.1f ms  ratio %.2f (target <= 1.3)"
-          % (plain, page / plain))
+        copy = yardstick(site, folder)
+        print("Page in Chromium, medians of %d interleaved loads without caches:" % runs)
+        for slow, what in [(False, "this machine"), (True, "Slow 4G, CPU / %d" % PHONE_CPU)]:
+            page, plain = times(copy, runs, slow)
+            print("  %-22s computes after %7.1f ms, the page without the core %7.1f ms,"
+                  " ratio %.2f (target <= 1.3)" % (what, page, plain, page / plain))
+    print("  first visit fetches %d KB in all, the service worker's included"
+          " (target <= 300 KB)" % (first_visit_bytes(site) // 1024))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,329 @@
+"""The browsers the page is tested in, behind one small interface, and the site on a server of
+its own:
+- Chromium (Debian's chromium and chromedriver, through selenium), at a desktop size or as a
+  phone or tablet with touch;
+- WebKit, Safari's engine (WebKitGTK's MiniBrowser and WebKitWebDriver, through selenium; it
+  needs an X display);
+- Firefox ESR, through WebDriver BiDi on a WebSocket (no geckodriver).
+
+Scripts are function bodies that see their arguments in `arguments` and `return` a value.
+"""
+import base64
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+
+import websocket
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+PHONE = {"width": 360, "height": 740, "scale": 3}
+TABLET = {"width": 768, "height": 1024, "scale": 2}
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def wait_for_port(port, what):
+    for _ in range(200):
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=0.1).close()
+            return
+        except OSError:
+            time.sleep(0.05)
+    raise RuntimeError(what + " did not start")
+
+
+def wait(condition, seconds=10):
+    """The condition's first true value within the time, else its last value."""
+    end = time.time() + seconds
+    while time.time() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    return condition()
+
+
+class Server:
+    """A folder on a port of its own under Python's own server, until stopped."""
+
+    def __init__(self, folder, port=None):
+        self.folder = folder
+        self.port = port or free_port()
+        self.url = "http://127.0.0.1:%d/" % self.port
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", "-m", "http.server", str(self.port), "--bind", "127.0.0.1",
+             "--directory", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for_port(self.port, "the server")
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+
+
+class Selenium:
+    """What Chromium and WebKit share: their WebDriver through selenium."""
+
+    touch = False
+    # Whether the browser's window has the system's focus, as a user's window has: then a
+    # focused field matches :focus-within, and Enter or Space on a focused button clicks it.
+    window_focus = True
+
+    def get(self, url):
+        self.driver.get(url)
+
+    def script(self, body, *args):
+        return self.driver.execute_script(body, *args)
+
+    def click(self, name):
+        self.driver.find_element(By.ID, name).click()
+
+    def tap(self, name):
+        self.click(name)
+
+    def type(self, name, text):
+        self.click(name)
+        field = self.driver.switch_to.active_element
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(Keys.DELETE)
+        field.send_keys(text)
+
+    def press(self, key):
+        self.driver.switch_to.active_element.send_keys({"Enter": Keys.ENTER,
+                                                         "Escape": Keys.ESCAPE}[key])
+
+    def screenshot(self, path, selector=None):
+        if selector:
+            self.driver.find_element(By.CSS_SELECTOR, selector).screenshot(path)
+        else:
+            self.driver.save_screenshot(path)
+
+    def quit(self):
+        self.driver.quit()
+
+
+class Chromium(Selenium):
+    name = "Chromium"
+
+    def __init__(self, languages="en-US,en", device=None):
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                         "--disable-background-networking", "--disable-component-update",
+                         "--disable-sync", "--window-size=900,640",
+                         "--lang=" + languages.split(",")[0]]:
+            options.add_argument(argument)
+        options.add_experimental_option("prefs", {"intl.accept_languages": languages})
+        self.driver = webdriver.Chrome(service=ChromeService("/usr/bin/chromedriver"),
+                                       options=options)
+        if device:
+            self.emulate(device)
+
+    def emulate(self, device):
+        """A phone or tablet: its screen, its pixel ratio and a touch screen."""
+        self.touch = True
+        self.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": device["width"], "height": device["height"],
+            "deviceScaleFactor": device["scale"], "mobile": True})
+        self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.cdp("Emulation.setEmitTouchEventsForMouse", {"enabled": True,
+                                                          "configuration": "mobile"})
+
+    def cdp(self, command, arguments):
+        return self.driver.execute_cdp_cmd(command, arguments)
+
+    def tap(self, name):
+        """A finger on the middle of the control, as a touch screen reports it."""
+        self.script("arguments[0].scrollIntoView({block: 'center'})",
+                    self.driver.find_element(By.ID, name))
+        x, y = self.script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2]", name)
+        point = [{"x": x, "y": y}]
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def swipe(self, x, y, dy):
+        """A finger put down at (x, y) and moved by dy."""
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        for step in range(1, 11):
+            self.cdp("Input.dispatchTouchEvent", {
+                "type": "touchMove", "touchPoints": [{"x": x, "y": y + dy * step / 10}]})
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def type(self, name, text):
+        if not self.touch:
+            return super().type(name, text)
+        self.tap(name)
+        self.script("document.getElementById(arguments[0]).select()", name)
+        self.cdp("Input.insertText", {"text": text})
+
+
+class WebKit(Selenium):
+    name = "WebKit"
+    locales = None
+
+    def __init__(self, languages="en-US"):
+        """WebKitGTK takes the user's language from the locale: "C" stands for a C locale."""
+        options = webdriver.WebKitGTKOptions()
+        options.binary_location = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+        options.add_argument("--automation")
+        # Its driver, and the browser it starts, take the environment of this process.
+        saved = dict(os.environ)
+        for name in [n for n in os.environ if n.startswith("LC_")]:
+            del os.environ[name]
+        if languages == "C":
+            os.environ["LANG"] = "C.UTF-8"
+        else:
+            # The locale compiled into a folder of its own: the machine may have none but C.
+            self.locales = tempfile.mkdtemp(prefix="halvex-locales-")
+            locale = languages.split(",")[0].replace("-", "_")
+            subprocess.run(["localedef", "-i", locale, "-f", "UTF-8",
+                            os.path.join(self.locales, locale + ".UTF-8")], check=True)
+            os.environ.update(LOCPATH=self.locales, LANG=locale + ".UTF-8")
+        try:
+            self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver",
+                                              options=options)
+        finally:
+            os.environ.clear()
+            os.environ.update(saved)
+        self.driver.set_window_size(900, 640)
+
+    def quit(self):
+        super().quit()
+        if self.locales:
+            shutil.rmtree(self.locales, ignore_errors=True)
+
+
+class Firefox:
+    """Firefox ESR spoken to in WebDriver BiDi."""
+
+    name = "Firefox"
+    touch = False
+    window_focus = False  # not under WebDriver BiDi, headless or not
+    KEYS = {"Enter": "\ue007", "Escape": "\ue00c", "Control": "\ue009", "Delete": "\ue017"}
+
+    def __init__(self, languages="en-US,en"):
+        self.profile = tempfile.mkdtemp(prefix="halvex-firefox-")
+        with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as prefs:
+            prefs.write('user_pref("intl.accept_languages", %s);\n' % json.dumps(languages))
+            prefs.write('user_pref("intl.locale.requested", "");\n')
+            prefs.write('user_pref("browser.shell.checkDefaultBrowser", false);\n')
+        port = free_port()
+        self.process = subprocess.Popen(
+            ["/usr/bin/firefox-esr", "--headless", "--no-remote", "--profile", self.profile,
+             "--remote-debugging-port=%d" % port, "--width=900", "--height=640",
+             "about:blank"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for_port(port, "Firefox")
+        self.socket = websocket.create_connection(
+            "ws://127.0.0.1:%d/session" % port, timeout=60, suppress_origin=True)
+        self.sequence = 0
+        self.command("session.new", {"capabilities": {}})
+        self.context = self.command("browsingContext.getTree", {})["contexts"][0]["context"]
+        self.command("browsingContext.setViewport", {
+            "context": self.context, "viewport": {"width": 900, "height": 640}})
+
+    def command(self, method, params):
+        self.sequence += 1
+        self.socket.send(json.dumps({"id": self.sequence, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.sequence:
+                if message.get("type") == "error":
+                    raise RuntimeError("%s: %s" % (method, message.get("message")))
+                return message["result"]
+
+    @staticmethod
+    def local(value):
+        if isinstance(value, str):
+            return {"type": "string", "value": value}
+        if isinstance(value, bool):
+            return {"type": "boolean", "value": value}
+        return {"type": "number", "value": value}
+
+    @classmethod
+    def remote(cls, value):
+        kind = value["type"]
+        if kind in ("undefined", "null"):
+            return None
+        if kind == "array":
+            return [cls.remote(v) for v in value["value"]]
+        if kind == "object":
+            return {k: cls.remote(v) for k, v in value["value"]}
+        if kind == "node":
+            return value
+        return value.get("value")
+
+    def get(self, url):
+        self.command("browsingContext.navigate",
+                     {"context": self.context, "url": url, "wait": "complete"})
+
+    def script(self, body, *args):
+        result = self.command("script.callFunction", {
+            "functionDeclaration": "function() {" + body + "}",
+            "arguments": [self.local(a) for a in args], "awaitPromise": True,
+            "target": {"context": self.context}})
+        if result["type"] == "exception":
+            raise RuntimeError(result["exceptionDetails"]["text"])
+        return self.remote(result["result"])
+
+    def actions(self, sources):
+        self.command("input.performActions", {"context": self.context, "actions": sources})
+
+    def click(self, name):
+        node = self.script("const e = document.getElementById(arguments[0]);"
+                           "e.scrollIntoView({block: 'nearest'}); return e", name)
+        self.actions([{"type": "pointer", "id": "mouse", "actions": [
+            {"type": "pointerMove", "x": 0, "y": 0,
+             "origin": {"type": "element", "element": {"sharedId": node["sharedId"]}}},
+            {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}])
+
+    tap = click
+
+    def keys(self, *keys):
+        """Keys pressed in turn; a tuple is a chord."""
+        actions = []
+        for key in keys:
+            chord = key if isinstance(key, tuple) else (key,)
+            actions += [{"type": "keyDown", "value": k} for k in chord]
+            actions += [{"type": "keyUp", "value": k} for k in reversed(chord)]
+        self.actions([{"type": "key", "id": "keyboard", "actions": actions}])
+
+    def type(self, name, text):
+        self.click(name)
+        self.keys((self.KEYS["Control"], "a"), self.KEYS["Delete"], *text)
+
+    def press(self, key):
+        self.keys(self.KEYS[key])
+
+    def screenshot(self, path, selector=None):
+        params = {"context": self.context}
+        if selector:
+            node = self.script("return document.querySelector(arguments[0])", selector)
+            params["clip"] = {"type": "element", "element": {"sharedId": node["sharedId"]}}
+        data = self.command("browsingContext.captureScreenshot", params)["data"]
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(data))
+
+    def quit(self):
+        try:
+            self.command("session.end", {})
+        except Exception:  # the browser may already be gone
+            pass
+        self.socket.close()
+        self.process.kill()
+        self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+ENGINES = {"chromium": Chromium, "webkit": WebKit, "firefox": Firefox}
