@@ -99,8 +99,8 @@ class Selenium:
         field.send_keys(text)
 
     def press(self, key):
-        self.driver.switch_to.active_element.send_keys({"Enter": Keys.ENTER,
-                                                         "Escape": Keys.ESCAPE}[key])
+        self.driver.switch_to.active_element.send_keys(
+            {"Enter": Keys.ENTER, "Escape": Keys.ESCAPE, "Tab": Keys.TAB}[key])
 
     def screenshot(self, path, selector=None):
         if selector:
@@ -211,7 +211,8 @@ class Firefox:
     name = "Firefox"
     touch = False
     window_focus = False  # not under WebDriver BiDi, headless or not
-    KEYS = {"Enter": "\ue007", "Escape": "\ue00c", "Control": "\ue009", "Delete": "\ue017"}
+    KEYS = {"Enter": "\ue007", "Escape": "\ue00c", "Tab": "\ue004", "Control": "\ue009",
+            "Delete": "\ue017"}
 
     def __init__(self, languages="en-US,en"):
         self.profile = tempfile.mkdtemp(prefix="halvex-firefox-")

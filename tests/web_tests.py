@@ -117,6 +117,15 @@ class EveryEngine(PageTest):
             "return [...document.querySelectorAll('#Form38 input')].filter(i => i.value).length"),
             0)
 
+    def test_tab_follows_the_design_order(self):
+        order = ["Edit1", "Edit2"] + ["Edit%d" % n for n in range(4, 22)] + \
+                ["Button%d" % n for n in range(1, 10)]
+        seen = [self.focused()]
+        for _ in order[1:]:
+            self.browser.press("Tab")
+            seen.append(self.focused())
+        self.assertEqual(seen, order)
+
     def test_every_kind_of_failure_shows_its_exact_message(self):
         cases = [
             ("", "0.0014", "'' ist kein gültiger Gleitkommawert."),

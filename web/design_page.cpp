@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,13 +62,6 @@ std::string Place(const design::Control& c) {
            "px;width:" + std::to_string(c.width) + "px;height:" + std::to_string(c.height) + "px";
 }
 
-int TabIndex(const char* const* tabOrder, std::string_view name) {
-    for (int k = 0; tabOrder[k]; ++k) {
-        if (tabOrder[k] == name) return k + 1;
-    }
-    return 0;
-}
-
 // A field's visible label where the page shows one: the part of its accessible name after
 // the row's name ("Buy stop: price" gives "price").
 std::string FieldLabel(const design::Control& c) {
@@ -76,41 +70,54 @@ std::string FieldLabel(const design::Control& c) {
     return Escaped(colon == name.npos ? name : name.substr(colon + 2));
 }
 
-std::string Control(const design::Control& c, const char* const* tabOrder,
-                    const design::Connection* connections, const std::string& idPrefix) {
+// Where a control of the main window stands in the one-column layout: the line of its grid,
+// and its columns ("1 / -1" for all three). A row's formula caption opens its row.
+struct NarrowPlace {
+    int line = 0;
+    std::string columns;
+    bool caption = false;
+};
+
+std::string Control(const design::Control& c, const design::Connection* connections,
+                    const std::string& idPrefix, const NarrowPlace* narrow = nullptr) {
     const std::string id = idPrefix + c.name;
+    const std::string place = narrow && narrow->line ? ";--line:" + std::to_string(narrow->line) +
+                                                           ";--columns:" + narrow->columns
+                                                     : std::string();
     const std::string style =
         Place(c) + ";font:" + Font(c.font) + (c.colour.set ? ";color:" + Css(c.colour) : "");
     const std::string named =
         *c.accessibleName ? " aria-label=\"" + Escaped(c.accessibleName) + "\"" : std::string();
-    const int tab = TabIndex(tabOrder, c.name);
-    const std::string tabindex = tab ? " tabindex=\"" + std::to_string(tab) + "\"" : "";
     switch (c.kind) {
         case design::Kind::Label:
-            return "<span id=\"" + id + "\" class=\"label\" style=\"" + style + "\">" +
-                   Escaped(c.text) + "</span>";
+            return "<span id=\"" + id + "\" class=\"label" +
+                   (narrow && narrow->caption ? " formula" : "") + "\" style=\"" + style + place +
+                   "\">" + Escaped(c.text) + "</span>";
         case design::Kind::Field:
         case design::Kind::ResultField: {
+            // A field with its label, which only the one-column layout shows.
             const design::Connection* enter =
                 design::ConnectionOf(connections, c.name, "returnPressed()");
-            const std::string label = "<label for=\"" + id + "\">" + FieldLabel(c) + "</label>";
             const std::string input =
                 "<input id=\"" + id +
                 "\" type=\"text\" inputmode=\"decimal\" spellcheck=\"false\" autocomplete=\"off\"" +
-                named + tabindex +
+                named +
                 (enter ? " enterkeyhint=\"go\" data-enter=\"" + std::string(enter->receiver) + "\""
                        : "");
-            if (c.kind == design::Kind::Field)
-                return label + input + " class=\"field\" style=\"" + style + "\">";
-            return label + "<span class=\"result\" style=\"" + style + "\">" + input +
-                   "><span class=\"shown\" aria-hidden=\"true\"></span></span>";
+            const std::string field =
+                c.kind == design::Kind::Field
+                    ? input + " class=\"field\" style=\"" + style + "\">"
+                    : "<span class=\"result\" style=\"" + style + "\">" + input +
+                          "><span class=\"shown\" aria-hidden=\"true\"></span></span>";
+            return "<span class=\"cell\" style=\"" + place.substr(place.empty() ? 0 : 1) +
+                   "\"><label for=\"" + id + "\">" + FieldLabel(c) + "</label>" + field + "</span>";
         }
         case design::Kind::Button: {
             // Until the core is ready a button says that it waits (the script ends it).
             const bool clicked = design::ConnectionOf(connections, c.name, "clicked()") != nullptr;
-            return "<button id=\"" + id + "\" type=\"button\" class=\"button\"" + named + tabindex +
+            return "<button id=\"" + id + "\" type=\"button\" class=\"button\"" + named +
                    (clicked ? " data-click aria-disabled=\"true\"" : "") + " style=\"" + style +
-                   "\">" + Escaped(c.text) + "</button>";
+                   place + "\">" + Escaped(c.text) + "</button>";
         }
         case design::Kind::Picture: {
             // The example window's picture comes when the window first opens.
@@ -135,18 +142,16 @@ std::string WindowStyle(const design::Window& w) {
 
 // A window with every control at its design place.
 std::string WindowHtml(const design::Window& w, std::span<const design::Control> controls,
-                       const char* const* tabOrder, const design::Connection* connections,
-                       const std::string& idPrefix) {
+                       const design::Connection* connections, const std::string& idPrefix) {
     std::string out = "<div class=\"client\" style=\"" + WindowStyle(w) + "\">\n";
     for (const design::Control& c : controls)
-        out += "  " + Control(c, tabOrder, connections, idPrefix) + "\n";
+        out += "  " + Control(c, connections, idPrefix) + "\n";
     return out + "</div>\n";
 }
 
 // The one-column reading of the main window, for screens narrower than its design: each
 // calculation row with its formula caption, fields, result and button together, and the other
-// controls alone. Where the design fits, every control stands at its design place whatever the
-// grouping, so the page shows exactly the design.
+// controls alone.
 struct Block {
     std::vector<const design::Control*> controls;
     const halvex::Button* row = nullptr;  // a calculation row, or null
@@ -222,32 +227,61 @@ std::vector<Block> ReadingOrder(const design::Window& w,
     return blocks;
 }
 
+// Every control's place in the one-column layout, by name: a row's caption on a line of its
+// own, its fields and button on the next (a one-field row's field over two columns), its result
+// on the one after; other controls on a line each, but for buttons that follow each other,
+// which share one. Pictures are left out.
+std::map<std::string_view, NarrowPlace> NarrowPlaces(const design::Window& w,
+                                                     std::span<const design::Control> controls) {
+    std::map<std::string_view, NarrowPlace> places;
+    int line = 0;
+    bool buttons = false;  // the last line holds a lone button
+    for (const Block& b : ReadingOrder(w, controls)) {
+        const design::Control& c = *b.controls.front();
+        if (b.row) {
+            const halvex::Button& row = *b.row;
+            if (c.kind == design::Kind::Label) places[c.name] = {++line, "1 / -1", true};
+            ++line;
+            places[row.first] = {line, row.second.empty() ? "1 / 3" : "1"};
+            if (!row.second.empty()) places[row.second] = {line, "2"};
+            places[row.button] = {line, "3"};
+            places[row.result] = {++line, "1 / -1"};
+            buttons = false;
+        } else if (c.kind == design::Kind::Button) {
+            places[c.name] = buttons ? NarrowPlace{line, "2 / -1"} : NarrowPlace{++line, "1"};
+            buttons = !buttons;
+        } else if (c.kind != design::Kind::Picture) {
+            places[c.name] = {++line, "1 / -1"};
+            buttons = false;
+        }
+    }
+    return places;
+}
+
+// The main window. Its controls stand at their design places, in the order of the design,
+// the focusable ones last in its tab order, so that Tab follows the design without tab
+// indexes; below the design's width the one-column layout places them.
 std::string MainWindowHtml() {
     using namespace design::TForm38;
-    const auto control = [](const design::Control& c) {
-        return Control(c, kTabOrder, kConnections, "");
+    const auto places = NarrowPlaces(kWindow, kControls);
+    const auto control = [&](const design::Control& c) {
+        const auto place = places.find(c.name);
+        return "  " +
+               Control(c, kConnections, "", place == places.end() ? nullptr : &place->second) +
+               "\n";
+    };
+    const auto focusable = [](const design::Control& c) {
+        for (const char* const* name = kTabOrder; *name; ++name) {
+            if (c.name == std::string_view(*name)) return true;
+        }
+        return false;
     };
     std::string out = "<div class=\"client\" style=\"" + WindowStyle(kWindow) + "\">\n";
-    for (const Block& b : ReadingOrder(kWindow, kControls)) {
-        if (!b.row) {
-            out += "  " + control(*b.controls.front()) + "\n";
-            continue;
-        }
-        const halvex::Button& row = *b.row;
-        const design::Control* caption =
-            b.controls.front()->kind == design::Kind::Label ? b.controls.front() : nullptr;
-        out += std::string("  <div class=\"calculation") + (row.second.empty() ? " single" : "") +
-               "\" role=\"group\"" +
-               (caption ? " aria-labelledby=\"" + std::string(caption->name) + "\"" : "") + ">\n";
-        if (caption) out += "    " + control(*caption) + "\n";
-        for (auto [name, cell] : {std::pair{row.first, "first"}, std::pair{row.second, "second"},
-                                  std::pair{row.result, "answer"}}) {
-            if (!name.empty())
-                out += std::string("    <span class=\"cell ") + cell + "\">" +
-                       control(Named(kControls, name)) + "</span>\n";
-        }
-        out += "    " + control(Named(kControls, row.button)) + "\n  </div>\n";
+    for (const design::Control& c : kControls) {
+        if (!focusable(c)) out += control(c);
     }
+    for (const char* const* name = kTabOrder; *name; ++name)
+        out += control(Named(kControls, *name));
     return out + "</div>\n";
 }
 
@@ -282,8 +316,7 @@ int main(int argc, char** argv) {
         Escaped(TForm40::kWindow.title) +
         "<button type=\"button\" class=\"close\" aria-label=\"Close\">&#x2715;</button></div>\n"
         "<div class=\"scroller\">" +
-        WindowHtml(TForm40::kWindow, TForm40::kControls, TForm40::kTabOrder, TForm40::kConnections,
-                   "Form40-") +
+        WindowHtml(TForm40::kWindow, TForm40::kControls, TForm40::kConnections, "Form40-") +
         "</div>\n</dialog>\n"
         "<dialog id=\"ErrorBox\" role=\"alertdialog\" aria-labelledby=\"ErrorBoxTitle\" "
         "aria-describedby=\"ErrorBoxMessage\">\n"
