@@ -6,7 +6,7 @@
 const ErrorBoxTitle = "Project31";
 
 function ShowStartFailure(reason) {
-  if (document.documentElement.dataset.ready === "true") return;
+  if (CoreReady()) return;
   const status = document.getElementById("Status");
   status.textContent = "Halvex could not start (" + reason + "). Reload the page to try again.";
   status.classList.add("failed");
@@ -18,6 +18,10 @@ addEventListener("error", (event) => {
   const what = event.target && event.target.src ? event.target.src.split("/").pop() : null;
   ShowStartFailure(what ? what + " did not load" : event.message || "a script failed");
 }, true);
+
+function CoreReady() {
+  return document.documentElement.dataset.ready === "true";
+}
 
 var Module = {
   onRuntimeInitialized() {

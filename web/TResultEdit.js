@@ -6,6 +6,9 @@
 
 const measuring = document.createElement("canvas").getContext("2d");
 
+// Whether a text fits the result field being shortened: the core asks while it shortens.
+let ResultFits = () => true;
+
 function UpdateResult(input) {
   const field = input.parentElement;
   const style = getComputedStyle(input);
@@ -14,7 +17,9 @@ function UpdateResult(input) {
   const fits = (text) => measuring.measureText(text).width <= room;
   const text = input.value;
   const cut = !fits(text);
-  const shown = cut && Module.shortenedResult ? Module.shortenedResult(text, fits) : text;
+  ResultFits = fits;
+  const shown = cut && CoreReady() ?
+    Module.ccall("shortenedResult", "string", ["string"], [text]) : text;
   field.classList.toggle("cut", cut && shown === text);
   field.classList.toggle("exponent", cut && shown !== text);
   field.querySelector(".shown").textContent = shown;

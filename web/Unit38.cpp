@@ -1,56 +1,68 @@
-// The main calculator window in the browser: the core's window rules for the page's script.
-// The page hands in itself (its fields by design name, the example window); texts cross as
-// UTF-8.
-#include <emscripten/bind.h>
+// The main calculator window in the browser: the core's window rules for the page's script, as
+// two plain exported functions (no binding library, so that the core stays small to download).
+// The page answers through its MainWindow object and ResultFits; texts cross as UTF-8.
+#include <emscripten.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "format_settings.h"
 #include "utf.h"
 #include "window_rules.h"
 
-namespace {
+// The page's side, written in its script's terms.
+EM_JS(char*, PageText, (const char* field), {
+    return allocateUTF8(MainWindow.text(UTF8ToString(field)));
+});
+EM_JS(void, PageSetText, (const char* field, const char* text), {
+    MainWindow.setText(UTF8ToString(field), UTF8ToString(text));
+});
+EM_JS(void, PageShowExample, (), { MainWindow.showExample(); });
+EM_JS(bool, PageResultFits, (const char* text), { return ResultFits(UTF8ToString(text)); });
 
-using emscripten::val;
+namespace {
 
 class Page : public halvex::MainWindowView {
   public:
-    explicit Page(val page) : page_(std::move(page)) {}
-
     std::u16string Text(std::string_view field) const override {
-        return halvex::FromUtf8(page_.call<std::string>("text", std::string(field)));
+        char* text = PageText(std::string(field).c_str());
+        std::u16string converted = halvex::FromUtf8(text);
+        std::free(text);
+        return converted;
     }
     void SetText(std::string_view field, const std::u16string& text) override {
-        page_.call<void>("setText", std::string(field), halvex::ToUtf8(text));
+        PageSetText(std::string(field).c_str(), halvex::ToUtf8(text).c_str());
     }
-    void ShowExample() override { page_.call<void>("showExample"); }
-
-  private:
-    val page_;
+    void ShowExample() override { PageShowExample(); }
 };
 
-// What a click on a control does under this decimal separator; the error box's text when it
-// fails, else "".
-std::string Press(const std::string& control, val page, const std::string& separator) {
-    try {
-        Page view(std::move(page));
-        halvex::Press(control, view, halvex::FormatSettingsForSymbol(halvex::FromUtf8(separator)));
-        return "";
-    } catch (...) {
-        return halvex::ToUtf8(halvex::ErrorText(std::current_exception()));
-    }
-}
-
-// A result as a field too narrow for it shows it; fits(text) says whether a text fits.
-std::string ShortenedResult(const std::string& text, val fits) {
-    return halvex::ToUtf8(halvex::ShortenedResult(
-        halvex::FromUtf8(text),
-        [&](std::u16string_view shown) { return fits(halvex::ToUtf8(shown)).as<bool>(); }));
+// What a function returns to the page: valid until the next call.
+const char* Returned(const std::u16string& text) {
+    static std::string returned;
+    returned = halvex::ToUtf8(text);
+    return returned.c_str();
 }
 
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(halvex) {
-    emscripten::function("press", &Press);
-    emscripten::function("shortenedResult", &ShortenedResult);
+extern "C" {
+
+// What a click on a control does under this decimal separator; the error box's text when it
+// fails, else "".
+EMSCRIPTEN_KEEPALIVE const char* press(const char* control, const char* separator) {
+    try {
+        Page page;
+        halvex::Press(control, page, halvex::FormatSettingsForSymbol(halvex::FromUtf8(separator)));
+        return "";
+    } catch (...) {
+        return Returned(halvex::ErrorText(std::current_exception()));
+    }
+}
+
+// A result as a field too narrow for it shows it, ResultFits(text) telling whether a text fits.
+EMSCRIPTEN_KEEPALIVE const char* shortenedResult(const char* text) {
+    return Returned(halvex::ShortenedResult(halvex::FromUtf8(text), [](std::u16string_view shown) {
+        return PageResultFits(halvex::ToUtf8(std::u16string(shown)).c_str());
+    }));
+}
 }

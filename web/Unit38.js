@@ -1,4 +1,4 @@
-// The main calculator window: its events mapped to the core's window rules (Module.press), and
+// The main calculator window: its events mapped to the core's window rules (press), and
 // the texts written back. Its buttons wait, looking and announced as unavailable, until the
 // core is ready.
 "use strict";
@@ -17,7 +17,8 @@ const MainWindow = {
 
 function Click(control) {
   if (document.getElementById(control).getAttribute("aria-disabled") === "true") return;
-  const message = Module.press(control, MainWindow, DecimalSeparator);
+  const message = Module.ccall("press", "string", ["string", "string"],
+    [control, DecimalSeparator]);
   if (message) ShowErrorBox(ErrorBoxTitle, message);
 }
 

@@ -304,7 +304,10 @@ int main(int argc, char** argv) {
         "</title>\n"
         "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
         "<link rel=\"icon\" href=\"assets/icons/halvex-32.png\">\n"
-        "<link rel=\"stylesheet\" href=\"halvex.css\">\n</head>\n<body>\n"
+        "<link rel=\"stylesheet\" href=\"halvex.css\">\n"
+        // The core downloads while the page and its scripts do.
+        "<link rel=\"preload\" href=\"halvex.wasm\" as=\"fetch\" type=\"application/wasm\" "
+        "crossorigin>\n</head>\n<body>\n"
         "<main id=\"Form38\" aria-label=\"" +
         Escaped(TForm38::kWindow.title) + "\">\n" + MainWindowHtml() +
         "</main>\n"

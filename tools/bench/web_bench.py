@@ -31,9 +31,10 @@ def yardstick(site, folder):
     copy = os.path.join(folder, "site")
     shutil.copytree(site, copy)
     with open(os.path.join(site, "index.html"), encoding="utf-8") as page:
-        html = re.sub(r'<script src="halvex\.js[^"]*" async></script>',
+        html = re.sub(r'<link rel="preload" href="halvex\.wasm"[^>]*>\n', "", page.read())
+        html = re.sub(r'<script src="halvex\.js[^"]*"( async)?></script>',
                       "<script>addEventListener('DOMContentLoaded', () => "
-                      "{ window.readyAt = performance.now(); });</script>", page.read())
+                      "{ window.readyAt = performance.now(); });</script>", html)
     with open(os.path.join(copy, "plain.html"), "w", encoding="utf-8") as page:
         page.write(html)
     return copy
