@@ -386,6 +386,35 @@ class Desktop(PageTest):
         self.browser.click("Button8")
         self.assertEqual(self.browser.script(where), [left - 60, top + 40])
 
+    def test_pictures_drawn_for_the_screen_and_none_where_left_out(self):
+        # Each picture's file, and its pixels per CSS pixel.
+        pictures = "return Promise.all([...document.querySelectorAll('#Form38 .picture img')]" \
+                   ".map(async i => [i.currentSrc.split('/').pop(), (await createImageBitmap(" \
+                   "await (await fetch(i.currentSrc)).blob())).width / i.width]))"
+        for scale, name in [(1, ".jpg"), (2, "@2x.jpg"), (3, "@3x.jpg")]:
+            self.browser.cdp("Emulation.setDeviceMetricsOverride", {
+                "width": 900, "height": 640, "deviceScaleFactor": scale, "mobile": False})
+            self.open_page()
+            self.assertTrue(wait(lambda: self.browser.script(
+                "return [...document.querySelectorAll('#Form38 .picture img')]"
+                ".every(i => i.complete && i.naturalWidth)")))
+            for source, ratio in self.browser.script(pictures):
+                self.assertTrue(source.endswith(name) and ratio == scale, (source, ratio, scale))
+        # Narrower than the design, where they are left out, none is fetched.
+        self.browser.cdp("Network.enable", {})
+        self.browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+        self.browser.cdp("Network.setBypassServiceWorker", {"bypass": True})
+        self.browser.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": 400, "height": 640, "deviceScaleFactor": 3, "mobile": True})
+        try:
+            self.open_page()
+            self.assertEqual(self.browser.script(
+                "return performance.getEntriesByType('resource')"
+                ".filter(e => e.name.endsWith('.jpg')).length"), 0)
+        finally:
+            self.browser.cdp("Emulation.clearDeviceMetricsOverride", {})
+            self.browser.cdp("Network.setBypassServiceWorker", {"bypass": False})
+
     def test_buttons_wait_for_the_core(self):
         # Held back: the page shows, its buttons look and announce that they wait, a press
         # does nothing, and the status says why.

@@ -1,6 +1,7 @@
 // Draws Halvex's pictures and icons and writes them into the assets folder:
-// the main window's decorative pictures (baseline JFIF JPEGs written with libjpeg), the
-// window icon and the application icons (PNG).
+// the main window's decorative pictures (baseline JFIF JPEGs written with libjpeg) at their
+// design size and drawn anew at twice and three times it for sharp screens (name@2x.jpg,
+// name@3x.jpg), the window icon and the application icons (PNG).
 //
 //   draw_pictures <assets folder>
 #include <QDir>
@@ -73,10 +74,11 @@ void SaveJpeg(const QImage& picture, const QString& path) {
     std::fclose(file);
 }
 
-QImage Canvas(int width, int height, QColor top, QColor bottom) {
-    QImage image(width, height, QImage::Format_RGB32);
+// A picture of width × height design pixels drawn at `scale` screen pixels each.
+QImage Canvas(int width, int height, QColor top, QColor bottom, int scale) {
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
     QPainter p(&image);
-    QLinearGradient sky(0, 0, 0, height);
+    QLinearGradient sky(0, 0, 0, height * scale);
     sky.setColorAt(0, top);
     sky.setColorAt(1, bottom);
     p.fillRect(image.rect(), sky);
@@ -169,9 +171,10 @@ void DrawBanknote(QPainter& p, QRectF note, QColor tint, const QString& value,
 }
 
 // Bundles of banknotes: three stacks with paper bands, the front one fanned.
-QImage Banknotes() {
-    QImage image = Canvas(185, 138, QColor(250, 246, 232), QColor(222, 236, 214));
+QImage Banknotes(int scale) {
+    QImage image = Canvas(185, 138, QColor(250, 246, 232), QColor(222, 236, 214), scale);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor note(74, 150, 88);
     auto bundle = [&](QPointF at, double w, double h, int sheets) {
@@ -225,9 +228,10 @@ QImage Banknotes() {
 }
 
 // The word money with a rising arrow.
-QImage MoneyArrow() {
-    QImage image = Canvas(162, 129, QColor(255, 252, 238), QColor(232, 242, 226));
+QImage MoneyArrow(int scale) {
+    QImage image = Canvas(162, 129, QColor(255, 252, 238), QColor(232, 242, 226), scale);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     // Faint chart grid.
     p.setPen(QPen(QColor(196, 214, 196), 1));
@@ -258,9 +262,10 @@ QImage MoneyArrow() {
 }
 
 // A burlap money bag tied at the neck, with a dollar sign.
-QImage MoneyBag() {
-    QImage image = Canvas(111, 101, QColor(252, 248, 236), QColor(230, 240, 224));
+QImage MoneyBag(int scale) {
+    QImage image = Canvas(111, 101, QColor(252, 248, 236), QColor(230, 240, 224), scale);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     // Shadow.
     p.setPen(Qt::NoPen);
@@ -297,9 +302,10 @@ QImage MoneyBag() {
 }
 
 QImage Note(int width, int height, QColor tint, const QString& value, const QString& caption,
-            QSizeF visible) {
-    QImage image = Canvas(width, height, QColor(250, 248, 240), QColor(232, 240, 228));
+            QSizeF visible, int scale) {
+    QImage image = Canvas(width, height, QColor(250, 248, 240), QColor(232, 240, 228), scale);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     DrawBanknote(p, QRectF(3, 3, visible.width() - 7, visible.height() - 7), tint, value, caption);
     return image;
@@ -361,18 +367,24 @@ int main(int argc, char** argv) {
     const QDir assets(QString::fromLocal8Bit(argv[1]));
     try {
         LoadPictureFonts();
-        SaveJpeg(Banknotes(), assets.filePath("banknotes.jpg"));
-        SaveJpeg(MoneyArrow(), assets.filePath("money-arrow.jpg"));
-        SaveJpeg(MoneyBag(), assets.filePath("money-bag.jpg"));
-        SaveJpeg(Note(162, 80, QColor(120, 150, 200), QStringLiteral("1 000 000"),
-                      QStringLiteral("ONE MILLION"), QSizeF(162, 77)),
-                 assets.filePath("million-note.jpg"));
-        SaveJpeg(Note(179, 93, QColor(150, 110, 170), QStringLiteral("500"),
-                      QStringLiteral("FIVE HUNDRED"), QSizeF(179, 93)),
-                 assets.filePath("note-500.jpg"));
-        SaveJpeg(Note(171, 92, QColor(210, 150, 60), QStringLiteral("200"),
-                      QStringLiteral("TWO HUNDRED"), QSizeF(169, 88)),
-                 assets.filePath("note-200.jpg"));
+        for (int scale : {1, 2, 3}) {
+            const QString at = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+            const auto save = [&](const QImage& picture, const QString& name) {
+                SaveJpeg(picture, assets.filePath(name + at + QStringLiteral(".jpg")));
+            };
+            save(Banknotes(scale), QStringLiteral("banknotes"));
+            save(MoneyArrow(scale), QStringLiteral("money-arrow"));
+            save(MoneyBag(scale), QStringLiteral("money-bag"));
+            save(Note(162, 80, QColor(120, 150, 200), QStringLiteral("1 000 000"),
+                      QStringLiteral("ONE MILLION"), QSizeF(162, 77), scale),
+                 QStringLiteral("million-note"));
+            save(Note(179, 93, QColor(150, 110, 170), QStringLiteral("500"),
+                      QStringLiteral("FIVE HUNDRED"), QSizeF(179, 93), scale),
+                 QStringLiteral("note-500"));
+            save(Note(171, 92, QColor(210, 150, 60), QStringLiteral("200"),
+                      QStringLiteral("TWO HUNDRED"), QSizeF(169, 88), scale),
+                 QStringLiteral("note-200"));
+        }
         SaveJpeg(ExamplePicture(), assets.filePath("example.jpg"));
         // The window icon is a 24-bit picture, read by the windows' own JPEG decoder.
         SaveJpeg(Icon(144, false), assets.filePath("window-icon.jpg"));

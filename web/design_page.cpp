@@ -78,8 +78,9 @@ struct NarrowPlace {
     bool caption = false;
 };
 
-std::string Control(const design::Control& c, const design::Connection* connections,
-                    const std::string& idPrefix, const NarrowPlace* narrow = nullptr) {
+std::string Control(const design::Window& window, const design::Control& c,
+                    const design::Connection* connections, const std::string& idPrefix,
+                    const NarrowPlace* narrow = nullptr) {
     const std::string id = idPrefix + c.name;
     const std::string place = narrow && narrow->line ? ";--line:" + std::to_string(narrow->line) +
                                                            ";--columns:" + narrow->columns
@@ -120,14 +121,22 @@ std::string Control(const design::Control& c, const design::Connection* connecti
                    place + "\">" + Escaped(c.text) + "</button>";
         }
         case design::Kind::Picture: {
-            // The example window's picture comes when the window first opens.
-            const std::string source = std::string(idPrefix.empty() ? "src" : "data-src") +
-                                       "=\"assets/" + c.picture + "\"";
+            // The main window's pictures, drawn for sharp screens too, come only where the
+            // design fits; the example window's picture comes when the window first opens.
+            const std::string file = std::string("assets/") + c.picture;
+            const std::string stem = file.substr(0, file.rfind('.')),
+                              type = file.substr(stem.size());
+            const std::string picture =
+                idPrefix.empty()
+                    ? "<picture><source media=\"(min-width: " + std::to_string(window.width) +
+                          "px)\" srcset=\"" + file + ", " + stem + "@2x" + type + " 2x, " + stem +
+                          "@3x" + type + " 3x\"><img alt=\"\"></picture>"
+                    : "<img data-src=\"" + file + "\" alt=\"\">";
             return "<div id=\"" + id + "\" class=\"picture\" role=\"img\"" + named +
                    (*c.accessibleDescription
                         ? " aria-description=\"" + Escaped(c.accessibleDescription) + "\""
                         : std::string()) +
-                   " style=\"" + Place(c) + "\"><img " + source + " alt=\"\"></div>";
+                   " style=\"" + Place(c) + "\">" + picture + "</div>";
         }
     }
     return "";
@@ -145,7 +154,7 @@ std::string WindowHtml(const design::Window& w, std::span<const design::Control>
                        const design::Connection* connections, const std::string& idPrefix) {
     std::string out = "<div class=\"client\" style=\"" + WindowStyle(w) + "\">\n";
     for (const design::Control& c : controls)
-        out += "  " + Control(c, connections, idPrefix) + "\n";
+        out += "  " + Control(w, c, connections, idPrefix) + "\n";
     return out + "</div>\n";
 }
 
@@ -267,7 +276,8 @@ std::string MainWindowHtml() {
     const auto control = [&](const design::Control& c) {
         const auto place = places.find(c.name);
         return "  " +
-               Control(c, kConnections, "", place == places.end() ? nullptr : &place->second) +
+               Control(kWindow, c, kConnections, "",
+                       place == places.end() ? nullptr : &place->second) +
                "\n";
     };
     const auto focusable = [](const design::Control& c) {
