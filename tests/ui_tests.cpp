@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -565,6 +566,28 @@ class MainWindowTest : public QObject {
         QVERIFY(seen.fitsScreen);
         QVERIFY(seen.scrolls);
         QCOMPARE(seen.accessibleText, NotANumber(pasted));
+    }
+
+    // A pasted word of 400,000 characters gets its box about as fast as as many characters
+    // with spaces (compared in one run: Qt's word wrap took 37 s for it).
+    void aLongWordIsLaidOutAsFastAsLongTextWithSpaces() {
+        const auto boxTime = [&](const QString& pasted) {
+            w->Edit4->setText(pasted);
+            w->Edit5->setText(QStringLiteral("1"));
+            QElapsedTimer timer;
+            timer.start();
+            const ErrorSeen seen =
+                WithErrorBox([&] { QTest::mouseClick(w->Button1, Qt::LeftButton); });
+            const qint64 elapsed = timer.elapsed();
+            [&] { QCOMPARE(seen.text, NotANumber(pasted)); }();
+            return elapsed;
+        };
+        QString spaced(400000, QLatin1Char('x'));
+        for (qsizetype k = 7; k < spaced.size(); k += 8) spaced[k] = QLatin1Char(' ');
+        const qint64 withSpaces = boxTime(spaced);
+        const qint64 oneWord = boxTime(QString(400000, QLatin1Char('x')));
+        QVERIFY2(oneWord <= 3 * withSpaces + 200,
+                 qPrintable(QStringLiteral("%1 ms against %2 ms").arg(oneWord).arg(withSpaces)));
     }
 
     void errorBoxesHoldMemoryFlat() {

@@ -15,8 +15,21 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtMath>
+#include <algorithm>
 
 namespace {
+
+// No glyph is narrower than one pixel, so a word this long never fits the box's widest line.
+constexpr qsizetype kLongerThanAnyLine = 520;
+
+qsizetype LongestWord(const QString& text) {
+    qsizetype longest = 0, current = 0;
+    for (const QChar c : text) {
+        current = c.isSpace() ? 0 : current + 1;
+        longest = std::max(longest, current);
+    }
+    return longest;
+}
 
 // The error box: stop icon, the message as plain text, one OK button. Unlike a plain message
 // box it keeps a very long message (a pasted field text) inside the screen, scrolling it.
@@ -43,6 +56,9 @@ class ErrorDialog : public QDialog {
         // The message in the width of its text up to a readable measure, wrapped at word
         // boundaries (anywhere in a word longer than a line), as high as its lines up to half
         // the screen; a longer one scrolls. What is measured is the shown document itself.
+        // A message with a word that no line can hold (a long paste) wraps anywhere: Qt looks
+        // for the end of the word on every line, which takes time growing with the square of
+        // its length.
         auto* message = new QTextEdit(this);
         message->setObjectName(QStringLiteral("Message"));
         message->setReadOnly(true);
@@ -51,14 +67,16 @@ class ErrorDialog : public QDialog {
         message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         message->setFocusPolicy(Qt::NoFocus);
         message->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        message->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        message->setWordWrapMode(LongestWord(text) > kLongerThanAnyLine
+                                     ? QTextOption::WrapAnywhere
+                                     : QTextOption::WrapAtWordBoundaryOrAnywhere);
         message->setPlainText(text);
 
         const QRect screen =
             (owner ? owner->screen() : QApplication::primaryScreen())->availableGeometry();
         QTextDocument* document = message->document();
         const int margins = 2 * qCeil(document->documentMargin());
-        const int widest = std::min(520, screen.width() * 2 / 3);
+        const int widest = std::min(int(kLongerThanAnyLine), screen.width() * 2 / 3);
         const int textWidth = std::clamp(
             QFontMetrics(message->font()).horizontalAdvance(text.left(2000)) + 1, 120, widest);
         document->setTextWidth(textWidth + margins);
