@@ -4,6 +4,7 @@
 // ErrorText and writes the texts back.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <string_view>
@@ -125,8 +126,8 @@ size_t LongestFitting(size_t least, size_t most, Fits&& fits) {
 // - without an exponent, the text itself, drawn from its beginning and cut at the field's edge:
 //   the front end fades out the character the edge cuts (WholeCharacters tells where it starts),
 //   so the field shows every digit a plain field would;
-// - with one, its beginning (at least one character), an ellipsis and the exponent
-//   ("9.99…E-5"): the longest beginning for which fits(shown text) holds.
+// - with one, its beginning (at least one digit, a sign not counted), an ellipsis and the
+//   exponent ("9.99…E-5", "-9…E30"): the longest beginning for which fits(shown text) holds.
 template <class Fits>
 std::u16string ShortenedResult(std::u16string_view text, Fits&& fits) {
     const size_t e = text.rfind(u'E');
@@ -135,13 +136,24 @@ std::u16string ShortenedResult(std::u16string_view text, Fits&& fits) {
     const auto cut = [&](size_t head) {
         return std::u16string(digits.substr(0, head)) + u'\u2026' + std::u16string(exponent);
     };
-    return cut(LongestFitting(1, digits.size(), [&](size_t head) { return fits(cut(head)); }));
+    const size_t least = std::min(digits.size(), size_t(digits.starts_with(u'-') ? 2 : 1));
+    return cut(LongestFitting(least, digits.size(), [&](size_t head) { return fits(cut(head)); }));
 }
 
-// How many leading characters of a text fit whole: where the fading of a cut text begins.
+// How many leading characters of a text fit whole.
 template <class Fits>
 size_t WholeCharacters(std::u16string_view text, Fits&& fits) {
     return LongestFitting(0, text.size(), [&](size_t head) { return fits(text.substr(0, head)); });
+}
+
+// Where the fading of a text cut at the field's edge begins: at the character the edge cuts,
+// or, where the edge falls between two characters (fills(beginning): the whole characters
+// reach the edge, or so nearly that a fade over the rest could not be seen), at the last whole
+// one, so that a cut text never looks whole. The text's length when it is not cut.
+template <class Fits, class Fills>
+size_t FadedFrom(std::u16string_view text, Fits&& fits, Fills&& fills) {
+    const size_t whole = WholeCharacters(text, fits);
+    return whole > 0 && whole < text.size() && fills(text.substr(0, whole)) ? whole - 1 : whole;
 }
 
 }  // namespace halvex

@@ -25,6 +25,7 @@
 #include "Application.h"
 #include "HelperThread.h"
 #include "Pictures.h"
+#include "TResultEdit.h"
 #include "Unit38.h"
 #include "Unit38_design.h"
 #include "Unit40.h"
@@ -439,11 +440,34 @@ class MainWindowTest : public QObject {
             QCOMPARE(shown, stock);  // fits: a plain field
             return;
         }
-        const int wholeColumns = metrics.horizontalAdvance(text.left(whole));
+        // Every whole character but the last shows as the stock field shows it; the last may
+        // fade where the edge falls between two characters.
+        const int wholeColumns = metrics.horizontalAdvance(text.left(whole - 1));
         QVERIFY2(wholeColumns > 0 && wholeColumns < inside.width(), qPrintable(text));
         QCOMPARE(shown.copy(0, 0, wholeColumns, shown.height()),
                  stock.copy(0, 0, wholeColumns, stock.height()));
         QVERIFY2(shown != stock, "the cut does not show");
+    }
+
+    // Whatever the field's width, a cut result shows that it is cut, also where the edge falls
+    // just between two characters and no character is cut in two: at every width from one that
+    // shows three characters to one that nearly shows them all, it differs from a stock field.
+    void cutResultsShowTheCutAtEveryWidth() {
+        TResultEdit field;
+        field.setFont(w->Edit21->font());
+        field.setText(QStringLiteral("1.47350001335144"));
+        field.setCursorPosition(0);  // from its beginning, as a result shows without the focus
+        const QFontMetrics metrics = field.fontMetrics();
+        // Widths from a few characters up to one where the text misses fitting by a pixel or
+        // two (Qt's frame and text margins take at least 6 pixels).
+        for (int width = metrics.horizontalAdvance(QStringLiteral("1.4")) + 8;
+             width < metrics.horizontalAdvance(field.text()) + 5; ++width) {
+            field.resize(width, w->Edit21->height());
+            const QRect inside = field.rect().adjusted(3, 3, -3, -3);
+            const QImage shown = field.grab(inside).toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(shown != Stock(&field, field.text(), inside),
+                     qPrintable(QStringLiteral("%1 pixels wide").arg(width)));
+        }
     }
 
     // A field scrolled while typing shows the beginning of its text once it loses the focus.

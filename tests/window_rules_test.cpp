@@ -67,7 +67,8 @@ TEST(WindowRules, ACutResultKeepsItsBeginningAndItsExponent) {
         {u"9.99999974737875E-5", 19, u"9.99999974737875E-5", 19},  // fits: whole
         {u"9.99999974737875E-5", 8, u"9.99…E-5", 8},
         {u"3.00000000549776E38", 7, u"3.0…E38", 7},
-        {u"1E-5", 2, u"1…E-5", 2},  // never less than one digit
+        {u"1E-5", 2, u"1…E-5", 2},                   // never less than one digit
+        {u"-9.87654313461834E30", 4, u"-9…E30", 4},  // and a sign is not one
         // Without an exponent the text stays whole, to be drawn cut at the edge and faded.
         {u"1.47000002861023", 6, u"1.47000002861023", 6},
         {u"-0.00270000100135803", 3, u"-0.00270000100135803", 3},
@@ -77,6 +78,26 @@ TEST(WindowRules, ACutResultKeepsItsBeginningAndItsExponent) {
     for (const auto& [text, room, shown, whole] : cases) {
         EXPECT_EQ(halvex::ShortenedResult(text, upTo(room)), shown) << halvex::ToUtf8(text);
         EXPECT_EQ(halvex::WholeCharacters(text, upTo(room)), std::min(whole, text.size()));
+    }
+}
+
+TEST(WindowRules, ACutTextFadesFromACharacterItCutsOrFromItsLastWholeOne) {
+    // Every character 3 pixels wide: text, the field's pixels, the pixels a fade needs to be
+    // seen, where the fade begins.
+    const auto width = [](std::u16string_view head) { return 3 * int(head.size()); };
+    const std::tuple<std::u16string, int, int, size_t> cases[] = {
+        {u"1.4735", 10, 1, 3},  // 9 pixels whole, the fourth character cut at the edge
+        {u"1.4735", 10, 2, 2},  // a 1-pixel fade could not be seen: from the third one
+        {u"1.4735", 12, 1, 3},  // the edge between the fourth and fifth characters
+        {u"1.47", 12, 1, 4},    // fits: nothing fades
+        {u"1.47", 2, 1, 0},     // not one character whole: from the first
+    };
+    for (const auto& [text, room, fade, from] : cases) {
+        EXPECT_EQ(halvex::FadedFrom(
+                      text, [&](std::u16string_view head) { return width(head) <= room; },
+                      [&](std::u16string_view head) { return width(head) > room - fade; }),
+                  from)
+            << halvex::ToUtf8(text) << " in " << room;
     }
 }
 

@@ -11,6 +11,8 @@ namespace {
 
 // QLineEdit's own margins around its text line.
 constexpr int kHorizontalMargin = 2;
+// A fade narrower than this could not be seen.
+constexpr int kSmallestFade = 3;
 
 // Whether a text fits in `width` pixels of this font.
 auto FitsIn(const QFontMetrics& metrics, int width) {
@@ -58,10 +60,14 @@ void TResultEdit::paintEvent(QPaintEvent* event) {
         QString::fromStdU16String(halvex::ShortenedResult(whole, FitsIn(metrics, line.width())));
     if (shown == text()) {
         // Cut at the edge: drawn as a plain field draws it, from its beginning, with the
-        // character the edge cuts fading out.
+        // character the edge cuts fading out (the last whole one where the edge falls between
+        // two).
         QLineEdit::paintEvent(event);
-        const size_t fitting = halvex::WholeCharacters(whole, FitsIn(metrics, line.width()));
-        const int from = line.left() + metrics.horizontalAdvance(text().left(qsizetype(fitting)));
+        const size_t faded =
+            halvex::FadedFrom(whole, FitsIn(metrics, line.width()), [&](std::u16string_view head) {
+                return !FitsIn(metrics, line.width() - kSmallestFade)(head);
+            });
+        const int from = line.left() + metrics.horizontalAdvance(text().left(qsizetype(faded)));
         QColor base = palette().color(QPalette::Base);
         QLinearGradient fade(from, 0, line.right() + 1, 0);
         fade.setColorAt(1, base);
