@@ -180,6 +180,22 @@ class EveryEngine(PageTest):
         if self.browser.window_focus:
             self.assertIsNone(self.browser.script(shown))
 
+    def test_a_cut_result_shows_the_cut_at_every_width(self):
+        # From a field of a few characters to one the text misses by a pixel, the edge falling
+        # between two characters at some of them: the fade is never too narrow to see.
+        thin = self.browser.script(
+            "const input = document.getElementById('Edit21'), field = input.parentElement;"
+            "input.value = '1.47350001335144';"
+            "const thin = [];"
+            "for (let width = 30; width < 140; ++width) {"
+            "  field.style.width = width + 'px'; UpdateResult(input);"
+            "  if (!field.classList.contains('cut')) continue;"
+            "  const fade = parseFloat(getComputedStyle(field, '::after').width);"
+            "  if (!(fade >= 3)) thin.push([width, fade]);"
+            "}"
+            "return thin")
+        self.assertEqual(thin, [])
+
     def test_example_window_opens_once_fetches_its_picture_late_and_closes_with_escape(self):
         picture = "return performance.getEntriesByType('resource')" \
                   ".filter(e => e.name.endsWith('/assets/example.jpg')).length"

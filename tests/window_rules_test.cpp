@@ -92,7 +92,8 @@ TEST(WindowRules, ACutTextFadesFromACharacterItCutsOrFromItsLastWholeOne) {
         {u"1.47", 12, 1, 4},    // fits: nothing fades
         {u"1.47", 2, 1, 0},     // not one character whole: from the first
     };
-    for (const auto& [text, room, fade, from] : cases) {
+    for (const auto& [text, pixels, smallestFade, from] : cases) {
+        const int room = pixels, fade = smallestFade;  // lambdas can't capture bindings in C++20
         EXPECT_EQ(halvex::FadedFrom(
                       text, [&](std::u16string_view head) { return width(head) <= room; },
                       [&](std::u16string_view head) { return width(head) > room - fade; }),

@@ -1,6 +1,7 @@
 // The main calculator window in the browser: the core's window rules for the page's script, as
 // two plain exported functions (no binding library, so that the core stays small to download).
-// The page answers through its MainWindow object and ResultFits; texts cross as UTF-8.
+// The page answers through its MainWindow object, ResultFits and ResultFills; texts cross as
+// UTF-8.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -11,14 +12,13 @@
 #include "window_rules.h"
 
 // The page's side, written in its script's terms.
-EM_JS(char*, PageText, (const char* field), {
-    return allocateUTF8(MainWindow.text(UTF8ToString(field)));
-});
-EM_JS(void, PageSetText, (const char* field, const char* text), {
-    MainWindow.setText(UTF8ToString(field), UTF8ToString(text));
-});
+EM_JS(char*, PageText, (const char* field),
+      { return allocateUTF8(MainWindow.text(UTF8ToString(field))); });
+EM_JS(void, PageSetText, (const char* field, const char* text),
+      { MainWindow.setText(UTF8ToString(field), UTF8ToString(text)); });
 EM_JS(void, PageShowExample, (), { MainWindow.showExample(); });
 EM_JS(bool, PageResultFits, (const char* text), { return ResultFits(UTF8ToString(text)); });
+EM_JS(bool, PageResultFills, (const char* text), { return ResultFills(UTF8ToString(text)); });
 
 namespace {
 
@@ -35,6 +35,13 @@ class Page : public halvex::MainWindowView {
     }
     void ShowExample() override { PageShowExample(); }
 };
+
+// A question about a text, put to the page.
+auto Asking(bool (*page)(const char*)) {
+    return [page](std::u16string_view text) {
+        return page(halvex::ToUtf8(std::u16string(text)).c_str());
+    };
+}
 
 // What a function returns to the page: valid until the next call.
 const char* Returned(const std::u16string& text) {
@@ -61,8 +68,13 @@ EMSCRIPTEN_KEEPALIVE const char* press(const char* control, const char* separato
 
 // A result as a field too narrow for it shows it, ResultFits(text) telling whether a text fits.
 EMSCRIPTEN_KEEPALIVE const char* shortenedResult(const char* text) {
-    return Returned(halvex::ShortenedResult(halvex::FromUtf8(text), [](std::u16string_view shown) {
-        return PageResultFits(halvex::ToUtf8(std::u16string(shown)).c_str());
-    }));
+    return Returned(halvex::ShortenedResult(halvex::FromUtf8(text), Asking(PageResultFits)));
+}
+
+// Where the fading of a result cut at the field's edge begins, in UTF-16 code units (the
+// page's string indexes); ResultFills(text) tells whether a beginning reaches the edge.
+EMSCRIPTEN_KEEPALIVE size_t fadedFrom(const char* text) {
+    return halvex::FadedFrom(halvex::FromUtf8(text), Asking(PageResultFits),
+                             Asking(PageResultFills));
 }
 }
