@@ -985,10 +985,10 @@ TEST(Project31, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
         // Where the stock field's last whole character ends: the cut one starts after it.
         RECT line;
         SendMessageW(stock, EM_GETRECT, 0, LPARAM(&line));
-        int wholeEnd = 0;
+        int wholeEnd = 0, lastWholeStart = 0;
         for (size_t k = 1; k < wcslen(c.text); ++k) {
             const int x = short(LOWORD(SendMessageW(stock, EM_POSFROMCHAR, k, 0)));
-            if (x <= line.right) wholeEnd = x;
+            if (x <= line.right) lastWholeStart = std::exchange(wholeEnd, x);
         }
         const auto columns = [](const Picture& p, int width) {
             Picture left{width, p.height, {}};
@@ -1011,8 +1011,9 @@ TEST(Project31, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
         } else if (!c.start) {
             ADD_FAILURE() << "cut, though it fits in the test";
         } else if (!*c.start) {
-            // Every whole character a stock field shows, and then the cut one fading out.
-            EXPECT_EQ(columns(shown, wholeEnd), columns(whole, wholeEnd));
+            // Every whole character a stock field shows but the last, which may fade where the
+            // edge falls between two, and then the cut one fading out.
+            EXPECT_EQ(columns(shown, lastWholeStart), columns(whole, lastWholeStart));
             EXPECT_NE(shown, whole) << "the cut does not show";
         } else {
             // Cut, it shows its first characters where a field shows them, then an ellipsis,
@@ -1050,4 +1051,52 @@ int main(int argc, char** argv) {
     for (const char* c = argv[1]; *c; ++c) gProgram += *c == '/' ? L'\\' : wchar_t(*c);
     if (argv[1][0] == '/') gProgram = L"Z:" + gProgram;
     return RUN_ALL_TESTS();
+}
+
+// Whatever its width, a cut result shows that it is cut, also where the edge falls just between
+// two characters and no character is cut in two: at every width from a few characters to one
+// the text misses by a pixel, it differs from a stock field of the same font and size.
+TEST(Project31, CutResultsShowTheCutAtEveryWidth) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    TApplication application;
+    TForm38 form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    const wchar_t* text = L"1.47350001335144";
+    HWND field = form.Control("Edit21");
+    SetWindowTextW(field, text);
+    SetFocus(form.Control("Edit1"));
+    WNDCLASSW type = {};
+    type.lpfnWndProc = StockParent;
+    type.hInstance = GetModuleHandleW(nullptr);
+    type.lpszClassName = L"Halvex.Test.StockParentWidths";
+    RegisterClassW(&type);
+    RECT r;
+    GetWindowRect(field, &r);
+    const int height = r.bottom - r.top;
+    HWND parent = CreateWindowExW(WS_EX_TOPMOST, type.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0,
+                                  0, 400, height, nullptr, nullptr, type.hInstance, nullptr);
+    const design::Control& d = design::TForm38::kControls[IndexOf("Edit21")];
+    SetWindowLongPtrW(parent, GWLP_USERDATA, RGB(d.colour.red, d.colour.green, d.colour.blue));
+    HWND stock =
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0,
+                        0, 100, height, parent, nullptr, type.hInstance, nullptr);
+    SendMessageW(stock, WM_SETFONT, SendMessageW(field, WM_GETFONT, 0, 0), FALSE);
+    HDC dc = GetDC(stock);
+    HGDIOBJ oldFont = SelectObject(dc, HFONT(SendMessageW(field, WM_GETFONT, 0, 0)));
+    SIZE all = {}, few = {};
+    GetTextExtentPoint32W(dc, text, int(wcslen(text)), &all);
+    GetTextExtentPoint32W(dc, text, 3, &few);
+    SelectObject(dc, oldFont);
+    ReleaseDC(stock, dc);
+    // The fields' frames and margins take more than 4 pixels and less than 12.
+    for (int width = few.cx + 12; width < all.cx + 4; ++width) {
+        SCOPED_TRACE(width);
+        SetWindowPos(field, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(stock, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        InvalidateRect(field, nullptr, TRUE);
+        UpdateWindow(field);
+        UpdateWindow(stock);
+        EXPECT_NE(Shown(field), Shown(stock));
+    }
+    DestroyWindow(parent);
 }

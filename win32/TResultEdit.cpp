@@ -80,8 +80,13 @@ Cut CutOf(HWND edit) {
     if (fits(text)) return {};
     std::u16string shown = halvex::ShortenedResult(text, fits);
     if (shown != text) return {std::move(shown)};
-    const size_t whole = halvex::WholeCharacters(text, fits);
-    return {{}, line.left + Line(dc, std::u16string_view(text).substr(0, whole)).Width()};
+    // The fade starts at the character the edge cuts, or at the last whole one where the edge
+    // falls between two (a fade of less than 3 pixels at 96 DPI could not be seen).
+    const int smallestFade = MulDiv(3, GetDpiForWindow(edit), 96);
+    const size_t faded = halvex::FadedFrom(text, fits, [&](std::u16string_view head) {
+        return Line(dc, head).Width() > line.right - line.left - smallestFade;
+    });
+    return {{}, line.left + Line(dc, std::u16string_view(text).substr(0, faded)).Width()};
 }
 
 // Paints the field with a shortened text; throws nothing, so that the paint always ends.
