@@ -1,0 +1,22 @@
+# The Windows download's texts end every line with CR LF, as Windows editors expect.
+cmake_minimum_required(VERSION 3.25)
+set(folder ${CMAKE_CURRENT_BINARY_DIR}/windows_zip_texts)
+file(REMOVE_RECURSE ${folder})
+file(MAKE_DIRECTORY ${folder})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${folder}
+                COMMAND_ERROR_IS_FATAL ANY)
+foreach(text README.txt Comfortaa-OFL.txt)
+  # Its bytes as " 48 61 0d 0a": counted by whole bytes.
+  file(READ ${folder}/${text} content HEX)
+  string(REGEX REPLACE "(..)" " \\1" bytes "${content}")
+  string(LENGTH "${bytes}" length)
+  string(REPLACE " 0d 0a" "" withoutCrLf "${bytes}")
+  string(REPLACE " 0a" "" withoutLf "${bytes}")
+  string(LENGTH "${withoutCrLf}" shorter)
+  math(EXPR crlf "(${length} - ${shorter}) / 6")
+  string(LENGTH "${withoutLf}" shorter)
+  math(EXPR lf "(${length} - ${shorter}) / 3")
+  if(crlf EQUAL 0 OR NOT crlf EQUAL lf)
+    message(FATAL_ERROR "${text}: ${crlf} of ${lf} line endings are CR LF")
+  endif()
+endforeach()
