@@ -1,4 +1,4 @@
-// The seven order-level calculations behind the calculator's buttons.
+// The order-level calculations behind the calculator's buttons.
 //
 // Each takes the texts of its input fields and returns the text for its result field. Every
 // operand and every result passes through single precision, so results show its

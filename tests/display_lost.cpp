@@ -175,7 +175,8 @@ Outcome Run(const char* program, int realDisplay, Point point) {
         if (!cut && polled[1].revents) {
             const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
             const int server = ConnectToServer(realDisplay);
-            if (client >= 0 && server >= 0) pairs.push_back(Pair{client, server, {}, false, true, {}, 0, false});
+            if (client >= 0 && server >= 0)
+                pairs.push_back(Pair{client, server, {}, false, true, {}, 0, false});
         }
         bool reached = false;
         for (size_t k = 0, at = cut ? 1 : 2; k < pairs.size(); ++k, at += 2) {

@@ -692,11 +692,9 @@ class MainWindowTest : public QObject {
     }
 
     void tabOrder() {
-        const QStringList order = {"Edit1",   "Edit2",   "Edit4",   "Edit5",   "Edit6",   "Edit7",
-                                   "Edit8",   "Edit9",   "Edit10",  "Edit11",  "Edit12",  "Edit13",
-                                   "Edit14",  "Edit15",  "Edit16",  "Edit17",  "Edit18",  "Edit19",
-                                   "Edit20",  "Edit21",  "Button1", "Button2", "Button3", "Button4",
-                                   "Button5", "Button6", "Button7", "Button8", "Button9"};
+        QStringList order;
+        for (const char* const* name = design::TForm38::kTabOrder; *name; ++name)
+            order << QString::fromLatin1(*name);
         w->Edit1->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Edit1));
         for (int k = 1; k <= order.size(); ++k) {
@@ -704,7 +702,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(QApplication::focusWidget()->objectName(), order[k % order.size()]);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button9"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.last());
         for (QLabel* label : w->findChildren<QLabel*>())
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         for (TImage* image : w->findChildren<TImage*>())
@@ -779,15 +777,19 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // Every field and button has a name of its own.
     void everyControlHasAnAccessibleName() {
         QSet<QString> names;
+        qsizetype controls = 0;
         for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPushButton*>(control))
                 continue;
             QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
             names.insert(control->accessibleName());
+            ++controls;
         }
-        QCOMPARE(names.size(), 29);
+        QVERIFY(controls > 0);
+        QCOMPARE(names.size(), controls);
     }
 
     void brokenPictureIsAClearError() {

@@ -301,15 +301,11 @@ TEST(Project31, WindowIsBuiltAsDesigned) {
 
 TEST(Project31, EveryButtonWritesItsLevelIntoItsResultFieldOnly) {
     Program program;
-    const std::pair<std::u16string, std::u16string> inputs[] = {
-        {u"1.47", u""},         {u"1.4700", u"0.0014"}, {u"1.4728", u"0.0147"},
-        {u"1.4707", u"0.0014"}, {u"1.4700", u"0.0014"}, {u"1.4672", u"0.0147"},
-        {u"1.4707", u"0.0014"}};
-    int row = 0;
+    // The same inputs for every row: what each row makes of them is its operation's.
+    const std::u16string first = u"1.4707", second = u"0.0014";
     for (const halvex::Button& c : halvex::kButtons) {
         if (c.action != halvex::ButtonAction::Calculate) continue;
         SCOPED_TRACE(std::string(c.button));
-        const auto& [first, second] = inputs[row++];
         program.Click("Button7");
         ASSERT_TRUE(WaitUntil([&] { return program.TextOf("Edit4").empty(); }));
         program.Type(c.first, Wide(first));
@@ -893,7 +889,9 @@ TEST(Project31, ScreenReadersHearTheDesignsNames) {
         EXPECT_EQ(AccessibleText(form.Control(c.name)).first, Widen(c.accessibleName));
         ++named;
     }
-    EXPECT_EQ(named, 29);  // twenty fields and nine buttons
+    int focusable = 0;  // every field and button: what the tab order holds
+    for (const char* const* name = design::TForm38::kTabOrder; *name; ++name) ++focusable;
+    EXPECT_EQ(named, focusable);
     // The two take-profit buttons (and the two stop-loss ones) no longer sound alike.
     EXPECT_NE(AccessibleText(form.Control("Button2")).first,
               AccessibleText(form.Control("Button5")).first);

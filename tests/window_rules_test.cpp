@@ -170,8 +170,8 @@ TEST(WindowRules, PressRunsWhatEachButtonDoes) {
     window.log.clear();
     Press("Button7", window, comma);
     ASSERT_EQ(window.log.size(), std::size(halvex::kClearedFields));
-    EXPECT_EQ(window.log.front(), "Edit1=");
-    EXPECT_EQ(window.log.back(), "Edit21=");
+    for (size_t k = 0; k < window.log.size(); ++k)
+        EXPECT_EQ(window.log[k], std::string(halvex::kClearedFields[k]) + "=");
     for (const auto& [field, text] : window.fields) EXPECT_EQ(text, u"") << field;
 }
 

@@ -10,6 +10,7 @@
 
 #include "HelperThread.h"
 #include "debian_fonts.h"
+#include "stand_in_fonts.h"
 
 namespace {
 
@@ -43,7 +44,10 @@ void UseDesignFonts() {
     }
     // The stand-in replaces the family outright: a substitution would first have fontconfig
     // search in vain for the missing face.
-    const QString rounded = QStringLiteral("Arial Rounded MT Bold");
-    if (!QFontDatabase::families().contains(rounded))
-        QFont::insertSubstitution(rounded, QStringLiteral("Comfortaa"));
+    const QStringList families = QFontDatabase::families();
+    for (const design::StandIn& s : design::kStandIns) {
+        const QString family = QString::fromLatin1(s.family);
+        if (!families.contains(family))
+            QFont::insertSubstitution(family, QString::fromLatin1(s.standIn));
+    }
 }

@@ -64,7 +64,8 @@ QImage DecodeJpeg(const QByteArray& data) {
     image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                        QImage::Format_RGB32);
     if (image->isNull()) {
-        std::snprintf(errors.message, sizeof errors.message, "picture too large");
+        std::snprintf(errors.message, sizeof errors.message, "%s",
+                      halvex::ToUtf8(halvex::texts::kNoMemory).c_str());
         std::longjmp(errors.jump, 1);
     }
     while (info.output_scanline < info.output_height) {

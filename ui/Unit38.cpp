@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Design.h"
 #include "Pictures.h"
+#include "Unit38_rules.h"
 #include "Unit40.h"
 
 TForm38* Form38 = nullptr;

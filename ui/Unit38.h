@@ -1,4 +1,4 @@
-// The main calculator window: twenty fields, a button per calculation, Clear, and the button
+// The main calculator window: its fields, a button per calculation, Clear, and the button
 // that opens the worked example. The design lives in Unit38.ui, what each button does in the
 // core's window rules; this class maps the window's events to them.
 #pragma once

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "Unit38_design.h"
+#include "Unit38_rules.h"
 #include "Unit40_design.h"
+#include "stand_in_fonts.h"
 #include "window_rules.h"
 
 namespace {
@@ -47,9 +49,11 @@ std::string Css(const design::Colour& c) {
            std::to_string(c.blue) + ")";
 }
 
-// A design family and its stand-in where the design's is not free.
+// A design family, and its stand-in where the design's is not free.
 std::string Family(std::string_view family) {
-    if (family == "Arial Rounded MT Bold") return "'Arial Rounded MT Bold', Comfortaa";
+    for (const design::StandIn& s : design::kStandIns) {
+        if (family == s.family) return "'" + std::string(family) + "', " + s.standIn;
+    }
     return "'" + std::string(family) + "'";
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "window_rules.h"
+
 namespace {
 
 // The error box's text for a message: the message, with its middle left out where the whole
@@ -33,15 +35,11 @@ std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, cons
     // A start longer than a screenful of the narrowest characters cannot fit, so is not tried.
     const size_t most = size_t(widest + (room / std::max<LONG>(1, metrics.tmHeight) + 1) * narrow);
     const auto shortened = [most](std::wstring_view text, std::wstring_view end, auto fits) {
-        size_t low = 0, high = std::min(text.size(), most);
-        while (low < high) {
-            const size_t middle = (low + high + 1) / 2;
-            if (fits(std::wstring(text.substr(0, middle)) + L"\u2026" + std::wstring(end)))
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        return std::wstring(text.substr(0, low)) + L"\u2026" + std::wstring(end);
+        const auto cut = [&](size_t head) {
+            return std::wstring(text.substr(0, head)) + L"\u2026" + std::wstring(end);
+        };
+        return cut(halvex::LongestFitting(0, std::min(text.size(), most),
+                                          [&](size_t head) { return fits(cut(head)); }));
     };
 
     std::wstring shown;

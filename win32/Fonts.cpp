@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Pictures.h"
+#include "stand_in_fonts.h"
 
 void LoadFonts() {
     const std::span<const BYTE> font = EmbeddedFile("Comfortaa-Regular.ttf");
@@ -31,7 +32,18 @@ const wchar_t* InstalledFamily(const wchar_t* family) {
         ReleaseDC(nullptr, screen);
     }
     if (known->second) return family;
-    // Arial Rounded MT Bold is not part of Windows; Comfortaa, embedded, is a rounded face too.
-    if (lstrcmpiW(family, L"Arial Rounded MT Bold") == 0) return L"Comfortaa";
+    // Not part of Windows: its stand-in, embedded.
+    static std::map<std::wstring, std::wstring> standIns = [] {
+        std::map<std::wstring, std::wstring> names;
+        for (const design::StandIn& s : design::kStandIns) {
+            const std::string family = s.family, standIn = s.standIn;
+            names.emplace(std::wstring(family.begin(), family.end()),
+                          std::wstring(standIn.begin(), standIn.end()));  // ASCII names
+        }
+        return names;
+    }();
+    for (const auto& [designed, standIn] : standIns) {
+        if (lstrcmpiW(family, designed.c_str()) == 0) return standIn.c_str();
+    }
     return family;
 }

@@ -1,5 +1,5 @@
-// Fonts: the design's families where installed, else their stand-ins; Comfortaa, embedded in
-// the executable, stands in for Arial Rounded MT Bold, which is not part of Windows.
+// Fonts: the design's families where installed, else their stand-ins (design/stand_in_fonts.h),
+// embedded in the executable.
 #pragma once
 
 #include <windows.h>

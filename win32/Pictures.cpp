@@ -31,7 +31,7 @@ std::u16string Utf16(const char* text) {
     return halvex::FromUtf8(text);
 }
 
-void Check(HRESULT result, const char* file, const char16_t* step) {
+void Check(HRESULT result, const char* file, std::u16string_view step) {
     if (FAILED(result)) Fail(halvex::texts::PictureUnreadable(Utf16(file), step));
 }
 
@@ -48,16 +48,16 @@ HBITMAP Decode(const char* file) {
     Released<IWICBitmapDecoder> decoder;
     Check(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand,
                                            &decoder),
-          file, u"Dekodierung");
+          file, halvex::texts::kNotDecoded);
     Released<IWICBitmapFrameDecode> frame;
-    Check(decoder->GetFrame(0, &frame), file, u"Dekodierung");
+    Check(decoder->GetFrame(0, &frame), file, halvex::texts::kNotDecoded);
     Released<IWICFormatConverter> converter;
-    Check(factory->CreateFormatConverter(&converter), file, u"Umwandlung");
+    Check(factory->CreateFormatConverter(&converter), file, halvex::texts::kNotConverted);
     Check(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
                                 nullptr, 0, WICBitmapPaletteTypeCustom),
-          file, u"Umwandlung");
+          file, halvex::texts::kNotConverted);
     UINT width = 0, height = 0;
-    Check(converter->GetSize(&width, &height), file, u"Dekodierung");
+    Check(converter->GetSize(&width, &height), file, halvex::texts::kNotDecoded);
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -68,11 +68,11 @@ HBITMAP Decode(const char* file) {
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap) Fail(halvex::texts::PictureUnreadable(Utf16(file), u"kein Speicher"));
+    if (!bitmap) Fail(halvex::texts::PictureUnreadable(Utf16(file), halvex::texts::kNoMemory));
     const HRESULT copied =
         converter->CopyPixels(nullptr, width * 4, width * height * 4, static_cast<BYTE*>(bits));
     if (FAILED(copied)) DeleteObject(bitmap);
-    Check(copied, file, u"Dekodierung");
+    Check(copied, file, halvex::texts::kNotDecoded);
     return bitmap;
 }
 

@@ -3,6 +3,7 @@
 
 #include "RegionalSettings.h"
 #include "Unit38_design.h"
+#include "Unit38_rules.h"
 #include "Unit40.h"
 
 TForm38* Form38 = nullptr;

@@ -1,4 +1,4 @@
-// The main calculator window: twenty fields, a button per calculation, Clear, and the button
+// The main calculator window: its fields, a button per calculation, Clear, and the button
 // that opens the worked example. The design comes from ui/Unit38.ui, what each button does from
 // the core's window rules; this class maps the window's messages to them.
 #pragma once
