@@ -23,6 +23,7 @@
 #include "Unit38_design.h"
 #include "Unit40.h"
 #include "Unit40_design.h"
+#include "WideText.h"
 #include "utf.h"
 #include "window_rules.h"
 

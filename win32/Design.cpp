@@ -1,5 +1,6 @@
 // The window base: a window built from its design.
 #include "Design.h"
+#include "WideText.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
@@ -11,6 +12,7 @@
 
 #include "Accessibility.h"
 #include "Application.h"
+#include "Colours.h"
 #include "Fonts.h"
 #include "Pictures.h"
 #include "TResultEdit.h"
@@ -18,27 +20,6 @@
 #include "utf.h"
 
 namespace {
-
-COLORREF ColourRef(const design::Colour& c) {
-    return RGB(c.red, c.green, c.blue);
-}
-
-// Colour pairs are never mixed: a control shows either the design's text colour on the
-// background the design made it for, or the system's colours for both. High contrast gives
-// every control the system's pairs; a dark system scheme gives them to the fields and buttons,
-// whose design backgrounds (white fields, light buttons) the scheme replaces.
-bool HighContrast() {
-    HIGHCONTRASTW contrast = {};
-    contrast.cbSize = sizeof contrast;
-    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
-           (contrast.dwFlags & HCF_HIGHCONTRASTON);
-}
-
-bool Light(COLORREF c) {
-    return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 > 128 * 1000;
-}
-
-constexpr COLORREF kDesignFieldBackground = RGB(255, 255, 255);
 
 // A label is as large as its caption in its font, as fonts differ between systems.
 SIZE TextSize(HWND label, HFONT font) {
@@ -55,31 +36,13 @@ SIZE TextSize(HWND label, HFONT font) {
 
 }  // namespace
 
-std::wstring Widen(std::string_view text) {
-    if (text.empty()) return {};
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(),
-                                    int(wide.size())));
-    return wide;
-}
-
-std::u16string TextOf(HWND control) {
-    std::wstring text(size_t(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(size_t(GetWindowTextW(control, text.data(), int(text.size()))));
-    return {text.begin(), text.end()};
-}
-
 TForm::TForm(const design::Window& window, std::span<const design::Control> controls,
              const char* const* tabOrder, const design::Connection* connections)
-    : window_(window), controls_(controls), tabOrder_(tabOrder), connections_(connections) {
-    background_ = window.background.set ? CreateSolidBrush(ColourRef(window.background))
-                                        : GetSysColorBrush(COLOR_BTNFACE);
-}
+    : window_(window), controls_(controls), tabOrder_(tabOrder), connections_(connections) {}
 
 TForm::~TForm() {
     if (hwnd_) DestroyWindow(hwnd_);
     for (const auto& [face, font] : fonts_) DeleteObject(font);
-    if (window_.background.set) DeleteObject(background_);
 }
 
 HWND TForm::Control(std::string_view name) const {
@@ -222,8 +185,10 @@ void TForm::PaintPictures(HDC dc) {
 LRESULT TForm::DrawButton(NMCUSTOMDRAW& draw) {
     if (draw.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
     const design::Control* c = DesignOf(draw.hdr.hwndFrom);
-    if (!c || !c->colour.set || HighContrast() || !Light(GetSysColor(COLOR_BTNFACE)))
-        return CDRF_DODEFAULT;
+    const design::SystemColours desktop = DesktopColours();
+    const design::Pair colours =
+        design::ColoursToPaint(design::Surface::Button, c, window_, desktop);
+    if (!c || colours == desktop.button) return CDRF_DODEFAULT;
     // A themed push button draws its caption in the theme's colour; the design's is drawn here
     // over the button's own background and frame.
     const bool pressed = draw.uItemState & CDIS_SELECTED;
@@ -245,7 +210,7 @@ LRESULT TForm::DrawButton(NMCUSTOMDRAW& draw) {
     if (pressed) OffsetRect(&text, 1, 1);
     const std::u16string caption = TextOf(draw.hdr.hwndFrom);
     SetBkMode(draw.hdc, TRANSPARENT);
-    SetTextColor(draw.hdc, ColourRef(c->colour));
+    SetTextColor(draw.hdc, Ref(colours.text));
     DrawTextW(draw.hdc, reinterpret_cast<const wchar_t*>(caption.c_str()), int(caption.size()),
               &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (focused && !(SendMessageW(draw.hdr.hwndFrom, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
@@ -295,7 +260,9 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             RECT client;
             GetClientRect(hwnd_, &client);
             FillRect(HDC(wParam), &client,
-                     HighContrast() ? GetSysColorBrush(COLOR_BTNFACE) : background_);
+                     BrushOf(design::ColoursToPaint(design::Surface::Window, nullptr, window_,
+                                                    DesktopColours())
+                                 .background));
             return 1;
         }
         case WM_PAINT: {
@@ -306,32 +273,14 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(hwnd_, &paint);
             return 0;
         }
-        case WM_CTLCOLOREDIT: {
-            HDC dc = HDC(wParam);
-            const design::Control* c = DesignOf(HWND(lParam));
-            if (c && c->colour.set && !HighContrast() && Light(GetSysColor(COLOR_WINDOW))) {
-                SetTextColor(dc, ColourRef(c->colour));
-                SetBkColor(dc, kDesignFieldBackground);
-                return LRESULT(GetStockObject(WHITE_BRUSH));
-            }
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-            return LRESULT(GetSysColorBrush(COLOR_WINDOW));
-        }
-        case WM_CTLCOLORSTATIC: {
-            HDC dc = HDC(wParam);
-            const design::Control* c = DesignOf(HWND(lParam));
-            if (HighContrast() || !window_.background.set) {
-                SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-                return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
-            }
-            // On the design's background: the design's text colour, the window's by default.
-            const design::Colour& text = c && c->colour.set ? c->colour : window_.colour;
-            SetTextColor(dc, text.set ? ColourRef(text) : RGB(0, 0, 0));
-            SetBkColor(dc, ColourRef(window_.background));
-            return LRESULT(background_);
-        }
+        case WM_CTLCOLOREDIT:
+            return LRESULT(Apply(
+                HDC(wParam), design::ColoursToPaint(design::Surface::Field, DesignOf(HWND(lParam)),
+                                                    window_, DesktopColours())));
+        case WM_CTLCOLORSTATIC:
+            return LRESULT(Apply(
+                HDC(wParam), design::ColoursToPaint(design::Surface::Label, DesignOf(HWND(lParam)),
+                                                    window_, DesktopColours())));
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
             if (header->code == TTN_GETDISPINFOW) {

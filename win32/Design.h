@@ -70,13 +70,7 @@ class TForm {
     std::map<std::string_view, HWND> handles_;
     std::map<HWND, const design::Control*> designs_;
     std::map<std::tuple<std::string_view, bool, int>, HFONT> fonts_;  // by face and size
-    HBRUSH background_ = nullptr;
     std::wstring toolTipText_;
     HWND focus_ = nullptr;
     DWORD selectionStart_ = 0, selectionEnd_ = 0;
 };
-
-// UTF-8 (the design tables) to UTF-16.
-std::wstring Widen(std::string_view text);
-// The text of a window or control.
-std::u16string TextOf(HWND control);

@@ -5,7 +5,7 @@
 #include <usp10.h>
 
 #include "Application.h"
-#include "Design.h"
+#include "WideText.h"
 #include "window_rules.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Unit38_design.h"
 #include "Unit38_rules.h"
 #include "Unit40.h"
+#include "WideText.h"
 
 TForm38* Form38 = nullptr;
 
