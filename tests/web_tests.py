@@ -188,7 +188,7 @@ class EveryEngine(PageTest):
             "input.value = '1.47350001335144';"
             "const thin = [];"
             "for (let width = 30; width < 140; ++width) {"
-            "  field.style.width = width + 'px'; UpdateResult(input);"
+            "  field.style.width = width + 'px'; input.dispatchEvent(new Event('input'));"
             "  if (!field.classList.contains('cut')) continue;"
             "  const fade = parseFloat(getComputedStyle(field, '::after').width);"
             "  if (!(fade >= 3)) thin.push([width, fade]);"
@@ -493,16 +493,16 @@ class Offline(unittest.TestCase):
                     "return navigator.serviceWorker.controller !== null"), 20))
                 browser.driver.refresh()
                 self.assertTrue(wait(lambda: browser.script(READY)))
-                # The new build: its own name, which the page and the service worker carry,
-                # a changed script and a changed page.
+                # The new build: its own name, which the page, its scripts and the service
+                # worker carry, a changed script and a changed page.
                 with open(os.path.join(site, "service-worker.js"), encoding="utf-8") as f:
                     build = re.search(r'const CACHE = "halvex-(\w+)"', f.read()).group(1)
-                for name, old_text, new_text in [
-                        ("index.html", "<title>", "<title>New build "),
-                        ("Unit38.js", '"use strict";', '"use strict";\nwindow.newBuild = 1;')]:
-                    edit(os.path.join(site, name), old_text, new_text)
-                for name in ["index.html", "service-worker.js"]:
-                    edit(os.path.join(site, name), build, "0new0build0")
+                edit(os.path.join(site, "index.html"), "<title>", "<title>New build ")
+                with open(os.path.join(site, "Unit38.js"), "a", encoding="utf-8") as script:
+                    script.write("\nwindow.newBuild = 1;\n")
+                for name in os.listdir(site):
+                    if name.endswith((".html", ".js")):
+                        edit(os.path.join(site, name), build, "0new0build0")
                 seen = []
                 for _ in range(2):
                     browser.driver.refresh()

@@ -1,9 +1,9 @@
 // The application: starts the main window once the core is ready, and says so on the page when
 // it cannot start; the title the desktop programs take from their file name is the error box's
 // caption here too.
-"use strict";
+import { StartMainWindow } from "./Unit38.js";
 
-const ErrorBoxTitle = "Project31";
+export const ErrorBoxTitle = "Project31";
 
 function ShowStartFailure(reason) {
   if (CoreReady()) return;
@@ -19,11 +19,12 @@ addEventListener("error", (event) => {
   ShowStartFailure(what ? what + " did not load" : event.message || "a script failed");
 }, true);
 
-function CoreReady() {
+export function CoreReady() {
   return document.documentElement.dataset.ready === "true";
 }
 
-var Module = {
+// The core's script (halvex.js, run after this module) finds its settings in the global Module.
+globalThis.Module = {
   onRuntimeInitialized() {
     StartMainWindow();
     document.documentElement.dataset.ready = "true";

@@ -1,9 +1,7 @@
 // The error box: a modal alert dialog with the title, the message exactly as it reads (runs of
 // spaces and tabs kept) and OK, which has the focus. Enter or Escape closes it and the focus
 // goes back where it was.
-"use strict";
-
-function ShowErrorBox(title, message) {
+export function ShowErrorBox(title, message) {
   const box = document.getElementById("ErrorBox");
   const back = document.activeElement;
   document.getElementById("ErrorBoxTitle").textContent = title;

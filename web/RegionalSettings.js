@@ -1,8 +1,6 @@
 // The decimal separator from the browser's languages, followed as they change. (A browser
 // knows the user's languages, not the desktop's regional settings.) A language that Intl does
 // not know, such as "C" from a browser started under the C locale, counts as none.
-"use strict";
-
 function BrowserDecimalSeparator() {
   let parts;
   try {
@@ -14,5 +12,5 @@ function BrowserDecimalSeparator() {
   return decimal ? decimal.value : ".";
 }
 
-let DecimalSeparator = BrowserDecimalSeparator();
+export let DecimalSeparator = BrowserDecimalSeparator();
 addEventListener("languagechange", () => { DecimalSeparator = BrowserDecimalSeparator(); });

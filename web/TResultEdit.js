@@ -3,17 +3,14 @@
 // edge falls between two), or, with an exponent, its beginning, an ellipsis and the exponent.
 // The text itself stays whole: it is what is copied, what the tooltip shows and what assistive
 // technology reads.
-"use strict";
+import { CoreReady } from "./Application.js";
 
 const measuring = document.createElement("canvas").getContext("2d");
 
-// Whether a text fits the result field being shortened, and whether it reaches so near its
-// edge that a fade over the rest could not be seen: the core asks while it shortens.
-let ResultFits = () => true;
-let ResultFills = () => false;
+// A fade narrower than this could not be seen.
 const SmallestFade = 3;
 
-function UpdateResult(input) {
+export function UpdateResult(input) {
   const field = input.parentElement;
   const style = getComputedStyle(input);
   const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
@@ -22,8 +19,10 @@ function UpdateResult(input) {
   const fits = (text) => width(text) <= room;
   const text = input.value;
   const cut = !fits(text);
-  ResultFits = fits;
-  ResultFills = (text) => width(text) > room - SmallestFade;
+  // What the core asks while it shortens: whether a text fits the field, and whether it
+  // reaches so near its edge that a fade over the rest could not be seen.
+  Module.resultFits = fits;
+  Module.resultFills = (text) => width(text) > room - SmallestFade;
   const shown = cut && CoreReady() ?
     Module.ccall("shortenedResult", "string", ["string"], [text]) : text;
   if (cut && shown === text && CoreReady()) {

@@ -1,7 +1,7 @@
 // The main calculator window in the browser: the core's window rules for the page's script, as
 // two plain exported functions (no binding library, so that the core stays small to download).
-// The page answers through its MainWindow object, ResultFits and ResultFills; texts cross as
-// UTF-8.
+// The page answers through what it hands the core's Module: its main window (mainWindow) and,
+// while a result is shortened, resultFits and resultFills; texts cross as UTF-8.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -13,12 +13,12 @@
 
 // The page's side, written in its script's terms.
 EM_JS(char*, PageText, (const char* field),
-      { return allocateUTF8(MainWindow.text(UTF8ToString(field))); });
+      { return allocateUTF8(Module.mainWindow.text(UTF8ToString(field))); });
 EM_JS(void, PageSetText, (const char* field, const char* text),
-      { MainWindow.setText(UTF8ToString(field), UTF8ToString(text)); });
-EM_JS(void, PageShowExample, (), { MainWindow.showExample(); });
-EM_JS(bool, PageResultFits, (const char* text), { return ResultFits(UTF8ToString(text)); });
-EM_JS(bool, PageResultFills, (const char* text), { return ResultFills(UTF8ToString(text)); });
+      { Module.mainWindow.setText(UTF8ToString(field), UTF8ToString(text)); });
+EM_JS(void, PageShowExample, (), { Module.mainWindow.showExample(); });
+EM_JS(bool, PageResultFits, (const char* text), { return Module.resultFits(UTF8ToString(text)); });
+EM_JS(bool, PageResultFills, (const char* text), { return Module.resultFills(UTF8ToString(text)); });
 
 namespace {
 

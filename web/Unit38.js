@@ -1,7 +1,11 @@
 // The main calculator window: its events mapped to the core's window rules (press), and
 // the texts written back. Its buttons wait, looking and announced as unavailable, until the
 // core is ready.
-"use strict";
+import { ErrorBoxTitle } from "./Application.js";
+import { ShowErrorBox } from "./ErrorBox.js";
+import { DecimalSeparator } from "./RegionalSettings.js";
+import { UpdateResult } from "./TResultEdit.js";
+import { ShowExample } from "./Unit40.js";
 
 const MainWindow = {
   text: (field) => document.getElementById(field).value,
@@ -22,7 +26,14 @@ function Click(control) {
   if (message) ShowErrorBox(ErrorBoxTitle, message);
 }
 
-addEventListener("DOMContentLoaded", () => {
+// The page's side of the window, as the core calls it.
+export function StartMainWindow() {
+  Module.mainWindow = MainWindow;
+  for (const button of document.querySelectorAll("#Form38 button[data-click]"))
+    button.removeAttribute("aria-disabled");
+}
+
+{
   const form = document.getElementById("Form38");
   for (const button of form.querySelectorAll("button[data-click]"))
     button.addEventListener("click", () => Click(button.id));
@@ -45,9 +56,4 @@ addEventListener("DOMContentLoaded", () => {
   }
   // The first focus, without scrolling: the page opens at its top.
   document.getElementById("Edit1").focus({ preventScroll: true });
-});
-
-function StartMainWindow() {
-  for (const button of document.querySelectorAll("#Form38 button[data-click]"))
-    button.removeAttribute("aria-disabled");
 }

@@ -1,9 +1,7 @@
 // The worked-example window: made once, brought to the front when asked for again, its picture
 // fetched when it first opens; Escape closes it; it scrolls where the screen is small. Its
 // title bar moves it, with a mouse or a finger, and it opens again where it was left.
-"use strict";
-
-function ShowExample() {
+export function ShowExample() {
   const example = document.getElementById("Form40");
   for (const picture of example.querySelectorAll("img[data-src]")) {
     picture.src = picture.dataset.src;

@@ -134,7 +134,7 @@ std::string Control(const design::Window& window, const design::Control& c,
                 idPrefix.empty()
                     ? "<picture><source media=\"(min-width: " + std::to_string(window.width) +
                           "px)\" srcset=\"" + file + ", " + stem + "@2x" + type + " 2x, " + stem +
-                          "@3x" + type + " 3x\"><img alt=\"\"></picture>"
+                          "@3x" + type + " 3x\"><img alt=\"\" fetchpriority=\"low\"></picture>"
                     : "<img data-src=\"" + file + "\" alt=\"\">";
             return "<div id=\"" + id + "\" class=\"picture\" role=\"img\"" + named +
                    (*c.accessibleDescription
@@ -319,9 +319,10 @@ int main(int argc, char** argv) {
         "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
         "<link rel=\"icon\" href=\"assets/icons/halvex-32.png\">\n"
         "<link rel=\"stylesheet\" href=\"halvex.css\">\n"
-        // The core downloads while the page and its scripts do.
+        // The core downloads first, while the page and its scripts do.
+        "<link rel=\"preload\" href=\"halvex.js\" as=\"script\" fetchpriority=\"high\">\n"
         "<link rel=\"preload\" href=\"halvex.wasm\" as=\"fetch\" type=\"application/wasm\" "
-        "crossorigin>\n</head>\n<body>\n"
+        "crossorigin fetchpriority=\"high\">\n</head>\n<body>\n"
         "<main id=\"Form38\" aria-label=\"" +
         Escaped(TForm38::kWindow.title) + "\">\n" + MainWindowHtml() +
         "</main>\n"
@@ -342,10 +343,10 @@ int main(int argc, char** argv) {
         "<div id=\"ErrorBoxMessage\" lang=\"de\"></div></div>\n"
         "<div class=\"buttons\"><button type=\"button\" id=\"ErrorBoxOk\">OK</button></div>\n"
         "</dialog>\n"
-        "<script src=\"RegionalSettings.js\"></script>\n<script src=\"ErrorBox.js\"></script>\n"
-        "<script src=\"TResultEdit.js\"></script>\n<script src=\"Unit40.js\"></script>\n"
-        "<script src=\"Unit38.js\"></script>\n<script src=\"Application.js\"></script>\n"
-        "<script src=\"halvex.js\" async></script>\n"
+        // The page's scripts are modules that Application.js imports; the core's script runs
+        // after them, when the page has been read.
+        "<script type=\"module\" src=\"Application.js\"></script>\n"
+        "<script src=\"halvex.js\" defer></script>\n"
         "</body>\n</html>\n";
     FILE* out = std::fopen(argv[1], "wb");
     if (!out || std::fwrite(page.data(), 1, page.size(), out) != page.size() || std::fclose(out)) {

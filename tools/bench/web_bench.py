@@ -31,8 +31,8 @@ def yardstick(site, folder):
     copy = os.path.join(folder, "site")
     shutil.copytree(site, copy)
     with open(os.path.join(site, "index.html"), encoding="utf-8") as page:
-        html = re.sub(r'<link rel="preload" href="halvex\.wasm"[^>]*>\n', "", page.read())
-        html = re.sub(r'<script src="halvex\.js[^"]*"( async)?></script>',
+        html = re.sub(r'<link rel="preload" href="halvex\.(js|wasm)[^>]*>\n', "", page.read())
+        html = re.sub(r'<script src="halvex\.js[^"]*"( async| defer)?></script>',
                       "<script>addEventListener('DOMContentLoaded', () => "
                       "{ window.readyAt = performance.now(); });</script>", html)
     with open(os.path.join(copy, "plain.html"), "w", encoding="utf-8") as page:
