@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -237,6 +239,67 @@ class MainWindowTest : public QObject {
                                          : qobject_cast<QPushButton*>(widget) ? QPalette::ButtonText
                                                                               : QPalette::Text;
         QCOMPARE(widget->palette().color(role), colour);
+    }
+
+    // The contrast of a control's text against its background, from its pixels: the
+    // background is its commonest colour, the text the colour farthest from it.
+    static double Contrast(QWidget* control) {
+        const QImage shot = control->grab(control->rect().adjusted(3, 3, -3, -3))
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        const auto luminance = [](QRgb c) {
+            const auto linear = [](int v) {
+                const double s = v / 255.0;
+                return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) +
+                   0.0722 * linear(qBlue(c));
+        };
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y)];
+        }
+        QRgb background = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(background)) background = it.key();
+        }
+        double most = 1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            const double a = luminance(it.key()) + 0.05, b = luminance(background) + 0.05;
+            most = std::max(most, std::max(a, b) / std::min(a, b));
+        }
+        return most;
+    }
+
+    // In a dark desktop palette every field and button shows its text at 4.5:1 or more: the
+    // desktop's pairs, not the design's text on the desktop's dark backgrounds.
+    void readableInADarkPalette() {
+        const QPalette light = QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
+        dark.setColor(QPalette::Base, QColor(45, 45, 45));
+        dark.setColor(QPalette::Text, QColor(238, 238, 236));
+        dark.setColor(QPalette::Button, QColor(60, 60, 60));
+        dark.setColor(QPalette::ButtonText, QColor(238, 238, 236));
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();  // as the event loop hands the change on
+        for (QLineEdit* field : Fields()) field->setText(QStringLiteral("1.4728"));
+        QStringList low;
+        for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPushButton*>(control))
+                continue;
+            const double contrast = Contrast(control);
+            if (contrast < 4.5)
+                low << QStringLiteral("%1 %2:1")
+                           .arg(control->objectName())
+                           .arg(contrast, 0, 'f', 2);
+        }
+        QApplication::setPalette(light);
+        QCoreApplication::processEvents();
+        QVERIFY2(low.isEmpty(), qPrintable(low.join(QStringLiteral(", "))));
+        // Back in the light palette, the design's colours again.
+        QCOMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
     }
 
     void picturesShowUnscaledAndClipped() {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QVariant>
@@ -97,9 +98,93 @@ class FieldBeginnings : public QObject {
     } kept_;
 };
 
+design::Rgb RgbOf(const QColor& c) {
+    return {uchar(c.red()), uchar(c.green()), uchar(c.blue())};
+}
+
+QColor ColorOf(const design::Rgb& c) {
+    return QColor(c.red, c.green, c.blue);
+}
+
+// The desktop's colour scheme, as the application palette has it now.
+design::SystemColours DesktopColours() {
+    const QPalette p = QApplication::palette();
+    const auto pair = [&](QPalette::ColorRole text, QPalette::ColorRole background) {
+        return design::Pair{RgbOf(p.color(text)), RgbOf(p.color(background))};
+    };
+    return {pair(QPalette::WindowText, QPalette::Window), pair(QPalette::Text, QPalette::Base),
+            pair(QPalette::ButtonText, QPalette::Button), false};
+}
+
+// Paints the form and its controls by the colour rule. Every control starts from the
+// desktop's palette, so that frames, highlights and the rest stay the desktop's, and takes
+// the rule's text and background; it runs again whenever the desktop's palette changes.
+class DesignColours : public QObject {
+  public:
+    DesignColours(QWidget* form, const design::Window& window,
+                  std::span<const design::Control> controls)
+        : QObject(form), form_(form), window_(window), controls_(controls) {
+        Apply();
+        form->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == form_ && event->type() == QEvent::ApplicationPaletteChange) Apply();
+        return false;
+    }
+
+  private:
+    void Apply() {
+        const design::SystemColours desktop = DesktopColours();
+        const auto paint = [&](QWidget* widget, design::Surface surface,
+                               const design::Control* control, QPalette::ColorRole text,
+                               QPalette::ColorRole background) {
+            const design::Pair colours = design::ColoursToPaint(surface, control, window_, desktop);
+            QPalette palette = QApplication::palette();
+            palette.setColor(text, ColorOf(colours.text));
+            palette.setColor(background, ColorOf(colours.background));
+            widget->setPalette(palette);
+        };
+        paint(form_, design::Surface::Window, nullptr, QPalette::WindowText, QPalette::Window);
+        for (const design::Control& c : controls_) {
+            auto* widget = form_->findChild<QWidget*>(QString::fromLatin1(c.name));
+            if (!widget) continue;
+            switch (c.kind) {
+                case design::Kind::Field:
+                case design::Kind::ResultField:
+                    paint(widget, design::Surface::Field, &c, QPalette::Text, QPalette::Base);
+                    break;
+                case design::Kind::Button:
+                    paint(widget, design::Surface::Button, &c, QPalette::ButtonText,
+                          QPalette::Button);
+                    break;
+                case design::Kind::Label: {
+                    // On the window: its background is the window's.
+                    QPalette palette = form_->palette();
+                    palette.setColor(
+                        QPalette::WindowText,
+                        ColorOf(design::ColoursToPaint(design::Surface::Label, &c, window_, desktop)
+                                    .text));
+                    widget->setPalette(palette);
+                    break;
+                }
+                case design::Kind::Picture:
+                    break;
+            }
+        }
+    }
+
+    QWidget* form_;
+    const design::Window& window_;
+    std::span<const design::Control> controls_;
+};
+
 }  // namespace
 
-void BuildFromDesign(QWidget* form, const std::function<void()>& setupUi) {
+void BuildFromDesign(QWidget* form, const design::Window& window,
+                     std::span<const design::Control> controls,
+                     const std::function<void()>& setupUi) {
     {
         const DesignFonts fonts(form);
         setupUi();
@@ -107,10 +192,6 @@ void BuildFromDesign(QWidget* form, const std::function<void()>& setupUi) {
     auto* beginnings = new FieldBeginnings(form);
     for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (auto* field = qobject_cast<QLineEdit*>(control)) field->installEventFilter(beginnings);
-        if (control->testAttribute(Qt::WA_SetPalette)) {
-            QPalette palette = control->palette();
-            palette.setBrush(QPalette::Window, QApplication::palette().window());
-            control->setPalette(palette);
-        }
     }
+    new DesignColours(form, window, controls);
 }

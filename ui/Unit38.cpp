@@ -12,7 +12,8 @@
 TForm38* Form38 = nullptr;
 
 TForm38::TForm38(QWidget* parent) : TForm38Handlers(parent) {
-    BuildFromDesign(this, [this] { setupUi(this); });
+    BuildFromDesign(this, design::TForm38::kWindow, design::TForm38::kControls,
+                    [this] { setupUi(this); });
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);

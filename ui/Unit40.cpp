@@ -6,9 +6,11 @@
 #include <QScrollBar>
 
 #include "Design.h"
+#include "Unit40_design.h"
 
 TForm40::TForm40(QWidget* owner) : QWidget(owner, Qt::Dialog) {
-    BuildFromDesign(this, [this] { setupUi(this); });
+    BuildFromDesign(this, design::TForm40::kWindow, design::TForm40::kControls,
+                    [this] { setupUi(this); });
     // A dialog-type window is transient for its owner on X11 (WM_TRANSIENT_FOR): it keeps in
     // front of the main window, in its stay-on-top layer, and has no taskbar entry of its own.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
