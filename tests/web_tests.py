@@ -402,6 +402,51 @@ class Desktop(PageTest):
         self.browser.click("Button8")
         self.assertEqual(self.browser.script(where), [left - 60, top + 40])
 
+    def contrast(self, name):
+        """The contrast of a control's text against its background, from the pixels on the
+        screen: the background is its commonest colour, the text the colour farthest from it."""
+        x, y, width, height = self.browser.script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [r.left + 3, r.top + 3, r.width - 6, r.height - 6]", name)
+        shot = self.browser.cdp("Page.captureScreenshot", {
+            "clip": {"x": x, "y": y, "width": width, "height": height, "scale": 1}})["data"]
+        return self.browser.script(
+            "const image = new Image(); image.src = 'data:image/png;base64,' + arguments[0];"
+            "return image.decode().then(() => {"
+            "  const canvas = document.createElement('canvas');"
+            "  canvas.width = image.width; canvas.height = image.height;"
+            "  const g = canvas.getContext('2d'); g.drawImage(image, 0, 0);"
+            "  const d = g.getImageData(0, 0, image.width, image.height).data;"
+            "  const counts = new Map();"
+            "  for (let k = 0; k < d.length; k += 4) {"
+            "    const c = (d[k] << 16) | (d[k + 1] << 8) | d[k + 2];"
+            "    counts.set(c, (counts.get(c) || 0) + 1); }"
+            "  const back = [...counts].sort((a, b) => b[1] - a[1])[0][0];"
+            "  const lum = (c) => [c >> 16, (c >> 8) & 255, c & 255].map((v) => {"
+            "    v /= 255; return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; })"
+            "    .reduce((s, v, i) => s + v * [0.2126, 0.7152, 0.0722][i], 0);"
+            "  let most = 1;"
+            "  for (const [c] of counts) { const a = lum(c) + 0.05, b = lum(back) + 0.05;"
+            "    most = Math.max(most, Math.max(a, b) / Math.min(a, b)); }"
+            "  return most; })", shot)
+
+    def test_readable_in_a_dark_scheme(self):
+        # The fields and buttons take the system's pairs: every text at 4.5:1 or more.
+        self.browser.cdp("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        try:
+            self.open_page()
+            names = self.browser.script(
+                "const all = [...document.querySelectorAll('#Form38 input, #Form38 button')];"
+                "for (const e of all) if (e.tagName === 'INPUT') e.value = '1.4728';"
+                "document.activeElement.blur();"
+                "return all.map(e => e.id)")
+            low = [(name, round(c, 2)) for name in names
+                   for c in [self.contrast(name)] if c < 4.5]
+            self.assertEqual(low, [])
+        finally:
+            self.browser.cdp("Emulation.setEmulatedMedia", {"features": []})
+
     def test_pictures_drawn_for_the_screen_and_none_where_left_out(self):
         # Each picture's file, and its pixels per CSS pixel.
         pictures = "return Promise.all([...document.querySelectorAll('#Form38 .picture img')]" \
