@@ -18,7 +18,8 @@ EM_JS(void, PageSetText, (const char* field, const char* text),
       { Module.mainWindow.setText(UTF8ToString(field), UTF8ToString(text)); });
 EM_JS(void, PageShowExample, (), { Module.mainWindow.showExample(); });
 EM_JS(bool, PageResultFits, (const char* text), { return Module.resultFits(UTF8ToString(text)); });
-EM_JS(bool, PageResultFills, (const char* text), { return Module.resultFills(UTF8ToString(text)); });
+EM_JS(bool, PageResultFills, (const char* text),
+      { return Module.resultFills(UTF8ToString(text)); });
 
 namespace {
 
