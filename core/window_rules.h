@@ -128,16 +128,21 @@ size_t LongestFitting(size_t least, size_t most, Fits&& fits) {
 //   so the field shows every digit a plain field would;
 // - with one, its beginning (at least one digit, a sign not counted), an ellipsis and the
 //   exponent ("9.99…E-5", "-9…E30"): the longest beginning for which fits(shown text) holds.
+// No more than `visible` characters can show (a field's width in pixels, say, as no glyph is
+// narrower than one): longer texts and beginnings are never measured.
 template <class Fits>
-std::u16string ShortenedResult(std::u16string_view text, Fits&& fits) {
+std::u16string ShortenedResult(std::u16string_view text, Fits&& fits,
+                               size_t visible = std::u16string_view::npos) {
     const size_t e = text.rfind(u'E');
-    if (e == 0 || e == text.npos || fits(text)) return std::u16string(text);
+    if (e == 0 || e == text.npos || (text.size() <= visible && fits(text)))
+        return std::u16string(text);
     const std::u16string_view exponent = text.substr(e), digits = text.substr(0, e);
     const auto cut = [&](size_t head) {
         return std::u16string(digits.substr(0, head)) + u'\u2026' + std::u16string(exponent);
     };
     const size_t least = std::min(digits.size(), size_t(digits.starts_with(u'-') ? 2 : 1));
-    return cut(LongestFitting(least, digits.size(), [&](size_t head) { return fits(cut(head)); }));
+    return cut(LongestFitting(least, std::max(least, std::min(digits.size(), visible)),
+                              [&](size_t head) { return fits(cut(head)); }));
 }
 
 // How many leading characters of a text fit whole.

@@ -1099,3 +1099,27 @@ TEST(Project31, CutResultsShowTheCutAtEveryWidth) {
     }
     DestroyWindow(parent);
 }
+
+// A result of 100,000 characters repaints about as fast as a short one: the field measures no
+// more than it can show, and keeps what it measured (compared in one run).
+TEST(Project31, ALongResultRepaintsAsFastAsAShortOne) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    TApplication application;
+    TForm38 form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    HWND field = form.Control("Edit6");
+    SetFocus(form.Control("Edit1"));
+    const auto repaints = [&](const std::wstring& text) {
+        SetWindowTextW(field, text.c_str());
+        UpdateWindow(field);
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < 20; ++k)
+            RedrawWindow(field, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return std::chrono::steady_clock::now() - start;
+    };
+    const auto shortOne = repaints(L"1.47350001335144");
+    const auto longOne = repaints(std::wstring(100000, L'7'));
+    EXPECT_LT(longOne, 3 * shortOne + std::chrono::milliseconds(100))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(longOne).count() << " ms against "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(shortOne).count() << " ms";
+}

@@ -81,6 +81,19 @@ TEST(WindowRules, ACutResultKeepsItsBeginningAndItsExponent) {
     }
 }
 
+TEST(WindowRules, AShortenedResultMeasuresNoMoreThanCanShow) {
+    // 100,000 digits and an exponent in a field that shows 8 characters: no text measured is
+    // longer than the 8 characters an ellipsis and the exponent may join.
+    const std::u16string text = std::u16string(100000, u'7') + u"E12";
+    size_t longest = 0;
+    const auto fits = [&](std::u16string_view shown) {
+        longest = std::max(longest, shown.size());
+        return shown.size() <= 8;
+    };
+    EXPECT_EQ(halvex::ShortenedResult(text, fits, 8), u"7777\u2026E12");
+    EXPECT_LE(longest, 8u + 4u);
+}
+
 TEST(WindowRules, ACutTextFadesFromACharacterItCutsOrFromItsLastWholeOne) {
     // Every character 3 pixels wide: text, the field's pixels, the pixels a fade needs to be
     // seen, where the fade begins.

@@ -4,6 +4,9 @@
 #include <commctrl.h>
 #include <usp10.h>
 
+#include <algorithm>
+#include <map>
+
 #include "Application.h"
 #include "WideText.h"
 #include "window_rules.h"
@@ -64,29 +67,60 @@ class FieldContext {
 
 // How a field shows its text in its formatting rectangle while it does not have the focus.
 struct Cut {
-    std::u16string shown;  // drawn here: a beginning, an ellipsis and the exponent
-    int fadeFrom = -1;     // drawn by the field, faded from here to the edge
+    std::u16string shown;  // drawn here: a beginning, an ellipsis and the exponent, or as much
+                           // of the text as can show
+    int fadeFrom = -1;     // faded from here to the edge
     bool IsCut() const { return !shown.empty() || fadeFrom >= 0; }
 };
 
-Cut CutOf(HWND edit) {
-    const std::u16string text = TextOf(edit);
-    RECT line;
-    SendMessageW(edit, EM_GETRECT, 0, LPARAM(&line));
+// What a field's cut was worked out from: it holds while these stay the same.
+struct Measured {
+    std::u16string text;
+    HFONT font = nullptr;
+    RECT line = {};
+    UINT dpi = 0;
+    bool operator==(const Measured& m) const {
+        return text == m.text && font == m.font && EqualRect(&line, &m.line) && dpi == m.dpi;
+    }
+};
+
+Cut Measure(HWND edit, const Measured& m) {
+    const int room = m.line.right - m.line.left;
+    // No glyph is narrower than a pixel: no more characters than that are ever measured, so a
+    // pasted text of any length costs what a short one costs.
+    const size_t visible = size_t(std::max(room, 0));
+    const std::u16string_view text = m.text, seen = text.substr(0, visible + 1);
     const FieldContext dc(edit);
-    const auto fits = [&](std::u16string_view shown) {
-        return Line(dc, shown).Width() <= line.right - line.left;
-    };
-    if (fits(text)) return {};
-    std::u16string shown = halvex::ShortenedResult(text, fits);
+    const auto fits = [&](std::u16string_view shown) { return Line(dc, shown).Width() <= room; };
+    if (text.size() <= visible && fits(text)) return {};
+    std::u16string shown = halvex::ShortenedResult(text, fits, visible);
     if (shown != text) return {std::move(shown)};
     // The fade starts at the character the edge cuts, or at the last whole one where the edge
     // falls between two (a fade of less than 3 pixels at 96 DPI could not be seen).
-    const int smallestFade = MulDiv(3, GetDpiForWindow(edit), 96);
-    const size_t faded = halvex::FadedFrom(text, fits, [&](std::u16string_view head) {
-        return Line(dc, head).Width() > line.right - line.left - smallestFade;
+    const int smallestFade = MulDiv(3, int(m.dpi), 96);
+    const size_t faded = halvex::FadedFrom(seen, fits, [&](std::u16string_view head) {
+        return Line(dc, head).Width() > room - smallestFade;
     });
-    return {{}, line.left + Line(dc, std::u16string_view(text).substr(0, faded)).Width()};
+    // Drawn here too: the field itself would lay out the whole text on every paint.
+    return {std::u16string(seen), m.line.left + Line(dc, text.substr(0, faded)).Width()};
+}
+
+// What each result field measured last, kept until its text, font, line or DPI changes.
+std::map<HWND, std::pair<Measured, Cut>>& Kept() {
+    static std::map<HWND, std::pair<Measured, Cut>> kept;
+    return kept;
+}
+
+Cut CutOf(HWND edit) {
+    Measured m{
+        TextOf(edit), HFONT(SendMessageW(edit, WM_GETFONT, 0, 0)), {}, GetDpiForWindow(edit)};
+    SendMessageW(edit, EM_GETRECT, 0, LPARAM(&m.line));
+    auto& [measured, cut] = Kept()[edit];
+    if (!(measured == m)) {
+        cut = Measure(edit, m);
+        measured = std::move(m);
+    }
+    return cut;
 }
 
 // Paints the field with a shortened text; throws nothing, so that the paint always ends.
@@ -151,17 +185,17 @@ LRESULT CALLBACK Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
             if (GetFocus() != edit) Application->Guard([&] { cut = CutOf(edit); });
             if (!cut.shown.empty()) {
                 Paint(edit, cut.shown);
+                if (cut.fadeFrom >= 0) Fade(edit, cut.fadeFrom);
                 return 0;
             }
-            const LRESULT painted = DefSubclassProc(edit, message, wParam, lParam);
-            if (cut.fadeFrom >= 0) Fade(edit, cut.fadeFrom);
-            return painted;
+            return DefSubclassProc(edit, message, wParam, lParam);
         }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             InvalidateRect(edit, nullptr, TRUE);
             break;
         case WM_NCDESTROY:
+            Kept().erase(edit);
             RemovePropW(GetParent(edit), kTooltipProperty);
             RemoveWindowSubclass(edit, Procedure, 0);
             break;
