@@ -151,6 +151,10 @@ size_t WholeCharacters(std::u16string_view text, Fits&& fits) {
     return LongestFitting(0, text.size(), [&](size_t head) { return fits(text.substr(0, head)); });
 }
 
+// The narrowest fade that can be seen, in pixels at 96 pixels per inch: where less of a cut
+// character would show, FadedFrom fades the last whole one.
+inline constexpr int kSmallestFade = 3;
+
 // Where the fading of a text cut at the field's edge begins: at the character the edge cuts,
 // or, where the edge falls between two characters (fills(beginning): the whole characters
 // reach the edge, or so nearly that a fade over the rest could not be seen), at the last whole

@@ -11,8 +11,6 @@ namespace {
 
 // QLineEdit's own margins around its text line.
 constexpr int kHorizontalMargin = 2;
-// A fade narrower than this could not be seen.
-constexpr int kSmallestFade = 3;
 
 // Whether a text fits in `width` pixels of this font.
 auto FitsIn(const QFontMetrics& metrics, int width) {
@@ -65,7 +63,7 @@ void TResultEdit::paintEvent(QPaintEvent* event) {
         QLineEdit::paintEvent(event);
         const size_t faded =
             halvex::FadedFrom(whole, FitsIn(metrics, line.width()), [&](std::u16string_view head) {
-                return !FitsIn(metrics, line.width() - kSmallestFade)(head);
+                return !FitsIn(metrics, line.width() - halvex::kSmallestFade)(head);
             });
         const int from = line.left() + metrics.horizontalAdvance(text().left(qsizetype(faded)));
         QColor base = palette().color(QPalette::Base);

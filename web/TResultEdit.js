@@ -7,8 +7,6 @@ import { CoreReady } from "./Application.js";
 
 const measuring = document.createElement("canvas").getContext("2d");
 
-// A fade narrower than this could not be seen.
-const SmallestFade = 3;
 
 export function UpdateResult(input) {
   const field = input.parentElement;
@@ -22,7 +20,7 @@ export function UpdateResult(input) {
   // What the core asks while it shortens: whether a text fits the field, and whether it
   // reaches so near its edge that a fade over the rest could not be seen.
   Module.resultFits = fits;
-  Module.resultFills = (text) => width(text) > room - SmallestFade;
+  Module.resultFills = (text) => width(text) > room - Module._smallestFade();
   const shown = cut && CoreReady() ?
     Module.ccall("shortenedResult", "string", ["string"], [text]) : text;
   if (cut && shown === text && CoreReady()) {

@@ -72,6 +72,11 @@ EMSCRIPTEN_KEEPALIVE const char* shortenedResult(const char* text) {
     return Returned(halvex::ShortenedResult(halvex::FromUtf8(text), Asking(PageResultFits)));
 }
 
+// The narrowest fade that can be seen, in CSS pixels.
+EMSCRIPTEN_KEEPALIVE int smallestFade() {
+    return halvex::kSmallestFade;
+}
+
 // Where the fading of a result cut at the field's edge begins, in UTF-16 code units (the
 // page's string indexes); ResultFills(text) tells whether a beginning reaches the edge.
 EMSCRIPTEN_KEEPALIVE size_t fadedFrom(const char* text) {

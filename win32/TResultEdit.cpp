@@ -96,8 +96,8 @@ Cut Measure(HWND edit, const Measured& m) {
     std::u16string shown = halvex::ShortenedResult(text, fits, visible);
     if (shown != text) return {std::move(shown)};
     // The fade starts at the character the edge cuts, or at the last whole one where the edge
-    // falls between two (a fade of less than 3 pixels at 96 DPI could not be seen).
-    const int smallestFade = MulDiv(3, int(m.dpi), 96);
+    // falls between two.
+    const int smallestFade = MulDiv(halvex::kSmallestFade, int(m.dpi), 96);
     const size_t faded = halvex::FadedFrom(seen, fits, [&](std::u16string_view head) {
         return Line(dc, head).Width() > room - smallestFade;
     });
