@@ -3,7 +3,10 @@
 // display of its own, which cuts every connection at the chosen point:
 //   connected    just after the server's answer to the connection setup
 //   first-frame  when the program first maps a window, before the server sees the request
-//   display_lost <Project31>        (DISPLAY: a running X server)
+//   request N    before the server sees the program's Nth request, for N spread evenly over the
+//                requests of a start up to its first frame (the number of points is the second
+//                argument, 100 when it is not given)
+//   display_lost <Project31> [points]        (DISPLAY: a running X server)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,7 +25,11 @@
 
 namespace {
 
-enum class Point { Connected, FirstFrame };
+enum class Kind { Connected, FirstFrame, Request };
+struct Point {
+    Kind kind;
+    size_t request = 0;  // for Kind::Request: the program's requests forwarded before the cut
+};
 
 // A socket address of an X display's local socket, abstract or in the file system.
 sockaddr_un DisplayAddress(int display, bool abstract) {
@@ -88,7 +95,8 @@ bool SendAll(int fd, const char* data, size_t size) {
 }
 
 // Forwards the complete setup and requests from the client; true when `point` is reached.
-bool ForwardRequests(Pair& p, Point point) {
+// `forwarded` counts the requests of all the program's connections.
+bool ForwardRequests(Pair& p, Point point, size_t& forwarded) {
     for (;;) {
         const std::string& b = p.fromClient;
         if (!p.setupSent) {
@@ -110,18 +118,20 @@ bool ForwardRequests(Pair& p, Point point) {
                         size_t(Number16(b, p.little ? 6 : 4, p.little)) << 16);
         }
         constexpr unsigned char kMapWindow = 8;
-        if (point == Point::FirstFrame && static_cast<unsigned char>(b[0]) == kMapWindow)
+        if (point.kind == Kind::FirstFrame && static_cast<unsigned char>(b[0]) == kMapWindow)
             return true;
+        if (point.kind == Kind::Request && forwarded == point.request) return true;
         if (b.size() < size) return false;
         SendAll(p.server, b.data(), size);
         p.fromClient.erase(0, size);
+        ++forwarded;
     }
 }
 
 // Forwards the server's bytes; true when `point` is reached.
 bool ForwardReplies(Pair& p, const char* data, size_t size, Point point) {
     SendAll(p.client, data, size);
-    if (point != Point::Connected || p.setupAnswered) return false;
+    if (point.kind != Kind::Connected || p.setupAnswered) return false;
     // The setup answer: 8 bytes, then as many 4-byte units as its bytes 6 and 7 say.
     std::string& head = p.replyHead;
     head.append(data, std::min(size, 8 - head.size()));
@@ -134,6 +144,7 @@ struct Outcome {
     bool exited = false;
     int status = -1;
     std::string errors;
+    size_t forwarded = 0;  // the program's requests the server saw
 };
 
 Outcome Run(const char* program, int realDisplay, Point point) {
@@ -184,21 +195,21 @@ Outcome Run(const char* program, int realDisplay, Point point) {
             if (polled[at].revents) {
                 const ssize_t n = recv(p.client, buffer, sizeof buffer, 0);
                 if (n > 0) p.fromClient.append(buffer, size_t(n));
-                reached = reached || ForwardRequests(p, point);
+                reached = ForwardRequests(p, point, outcome.forwarded) || reached;
             }
             if (polled[at + 1].revents) {
                 const ssize_t n = recv(p.server, buffer, sizeof buffer, 0);
-                if (n > 0) reached = reached || ForwardReplies(p, buffer, size_t(n), point);
+                if (n > 0) reached = ForwardReplies(p, buffer, size_t(n), point) || reached;
             }
         }
         if (reached && !cut) {
-            // The display goes away: every connection ends at once.
+            // The display goes away: it stops listening, then every connection ends.
+            close(listener);
             for (const Pair& p : pairs) {
                 close(p.client);
                 close(p.server);
             }
             pairs.clear();
-            close(listener);
             cut = true;
         }
     }
@@ -217,25 +228,35 @@ Outcome Run(const char* program, int realDisplay, Point point) {
     return outcome;
 }
 
+bool Check(const std::string& name, const Outcome& o) {
+    const size_t lines = size_t(std::count(o.errors.begin(), o.errors.end(), '\n'));
+    const bool good = o.exited && o.status == 1 && lines == 1 &&
+                      o.errors.find("Halvex: no display could be opened") == 0;
+    std::printf("%s: %s (status %d, %zu lines)\n%s", name.c_str(), good ? "fine" : "WRONG",
+                o.status, lines, o.errors.c_str());
+    std::fflush(stdout);
+    return good;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* real = std::getenv("DISPLAY");
-    if (argc != 2 || !real || real[0] != ':') {
-        std::fprintf(stderr, "usage: DISPLAY=:N display_lost <program>\n");
+    if (argc < 2 || argc > 3 || !real || real[0] != ':') {
+        std::fprintf(stderr, "usage: DISPLAY=:N display_lost <program> [points]\n");
         return 2;
     }
     const int realDisplay = std::atoi(real + 1);
+    const size_t points = argc == 3 ? size_t(std::atoi(argv[2])) : 100;
     int failures = 0;
-    for (const auto& [name, point] :
-         {std::pair{"connected", Point::Connected}, std::pair{"first-frame", Point::FirstFrame}}) {
-        const Outcome o = Run(argv[1], realDisplay, point);
-        const size_t lines = size_t(std::count(o.errors.begin(), o.errors.end(), '\n'));
-        const bool good = o.exited && o.status == 1 && lines == 1 &&
-                          o.errors.find("Halvex: no display could be opened") == 0;
-        std::printf("%s: %s (status %d, %zu lines)\n%s", name, good ? "fine" : "WRONG", o.status,
-                    lines, o.errors.c_str());
-        failures += !good;
+    failures += !Check("connected", Run(argv[1], realDisplay, {Kind::Connected}));
+    const Outcome firstFrame = Run(argv[1], realDisplay, {Kind::FirstFrame});
+    failures += !Check("first-frame", firstFrame);
+    for (size_t k = 1; k <= points; ++k) {
+        const size_t request = firstFrame.forwarded * k / (points + 1);
+        failures += !Check("request " + std::to_string(request),
+                           Run(argv[1], realDisplay, {Kind::Request, request}));
     }
+    std::printf("%d of %zu starts went wrong\n", failures, points + 2);
     return failures ? 1 : 0;
 }
