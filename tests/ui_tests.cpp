@@ -533,6 +533,33 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // A cut result measures no more of its text than can show and keeps what it measured: a
+    // 100,000-character result repaints about as fast as a short one (both timed in this run).
+    void aLongResultRepaintsAsFastAsAShortOne() {
+        QLineEdit* field = Field(QStringLiteral("Edit6"));
+        QVERIFY(!field->hasFocus());
+        const auto repaints = [&](const QString& text) {
+            field->setText(text);
+            field->setCursorPosition(0);
+            field->repaint();
+            QElapsedTimer timer;
+            timer.start();
+            for (int k = 0; k < 20; ++k) field->repaint();
+            return timer.elapsed();
+        };
+        const qint64 shortOne = repaints(QStringLiteral("1.47350001335144"));
+        const qint64 longOne = repaints(QString(100000, QLatin1Char('7')));
+        const qint64 longWithExponent =
+            repaints(QString(100000, QLatin1Char('7')) + QStringLiteral("E-5"));
+        const QString figures = QStringLiteral("20 repaints: %1 ms and %2 ms against %3 ms")
+                                    .arg(longOne)
+                                    .arg(longWithExponent)
+                                    .arg(shortOne);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(longOne <= 3 * shortOne + 100 && longWithExponent <= 3 * shortOne + 100,
+                 qPrintable(figures));
+    }
+
     // A field scrolled while typing shows the beginning of its text once it loses the focus.
     void fieldShowsItsBeginningWhenItLosesTheFocus() {
         QLineEdit* field = Field(QStringLiteral("Edit13"));
@@ -669,12 +696,16 @@ class MainWindowTest : public QObject {
             [&] { QCOMPARE(seen.text, NotANumber(pasted)); }();
             return elapsed;
         };
-        QString spaced(400000, QLatin1Char('x'));
+        QString spaced(1000000, QLatin1Char('x'));
         for (qsizetype k = 7; k < spaced.size(); k += 8) spaced[k] = QLatin1Char(' ');
         const qint64 withSpaces = boxTime(spaced);
-        const qint64 oneWord = boxTime(QString(400000, QLatin1Char('x')));
-        QVERIFY2(oneWord <= 3 * withSpaces + 200,
-                 qPrintable(QStringLiteral("%1 ms against %2 ms").arg(oneWord).arg(withSpaces)));
+        const qint64 oneWord = boxTime(QString(1000000, QLatin1Char('x')));
+        const QString figures =
+            QStringLiteral("a 1,000,000-character word: %1 ms, with spaces: %2 ms")
+                .arg(oneWord)
+                .arg(withSpaces);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(oneWord <= 3 * withSpaces + 200, qPrintable(figures));
     }
 
     void errorBoxesHoldMemoryFlat() {

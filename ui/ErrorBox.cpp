@@ -70,8 +70,10 @@ class ErrorDialog : public QDialog {
         message->setWordWrapMode(LongestWord(text) > kLongerThanAnyLine
                                      ? QTextOption::WrapAnywhere
                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
-        message->setPlainText(text);
 
+        // The width is settled before the text comes in, so that it is laid out once: a child
+        // widget's first width is a few characters, where a long message takes ten times the
+        // lines, and as long.
         const QRect screen =
             (owner ? owner->screen() : QApplication::primaryScreen())->availableGeometry();
         QTextDocument* document = message->document();
@@ -79,9 +81,10 @@ class ErrorDialog : public QDialog {
         const int widest = std::min(int(kLongerThanAnyLine), screen.width() * 2 / 3);
         const int textWidth = std::clamp(
             QFontMetrics(message->font()).horizontalAdvance(text.left(2000)) + 1, 120, widest);
-        document->setTextWidth(textWidth + margins);
         message->setLineWrapMode(QTextEdit::FixedPixelWidth);
         message->setLineWrapColumnOrWidth(textWidth + margins);
+        document->setTextWidth(textWidth + margins);
+        message->setPlainText(text);
         const int height = qCeil(document->size().height());
         const int shown = std::min(height, screen.height() / 2);
         const int scrollBar = shown < height ? message->verticalScrollBar()->sizeHint().width() : 0;

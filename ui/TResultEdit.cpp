@@ -36,50 +36,67 @@ QRect TResultEdit::TextLine() const {
                  contents.width() - 2 * kHorizontalMargin, height);
 }
 
-bool TResultEdit::Fits() const {
-    return fontMetrics().horizontalAdvance(text()) <= TextLine().width();
+const TResultEdit::Cut& TResultEdit::CutOf() {
+    Measured m{text(), font(), TextLine()};
+    if (m == measured_) return cut_;
+    measured_ = std::move(m);
+    const QFontMetrics metrics(measured_.font);
+    const int room = measured_.line.width();
+    // No glyph is narrower than a pixel: no more characters than that are ever measured, so a
+    // pasted text of any length costs what a short one costs.
+    const size_t visible = size_t(std::max(room, 0));
+    const std::u16string whole = measured_.text.toStdU16String();
+    const std::u16string_view text = whole, seen = text.substr(0, visible + 1);
+    const auto fits = FitsIn(metrics, room);
+    cut_ = {};
+    if (text.size() <= visible && fits(text)) return cut_;
+    cut_.cut = true;
+    const std::u16string shown = halvex::ShortenedResult(text, fits, visible);
+    if (shown != text) {
+        cut_.shown = QString::fromStdU16String(shown);
+        return cut_;
+    }
+    // The character the edge cuts fades out (the last whole one where the edge falls between
+    // two).
+    const size_t faded = halvex::FadedFrom(seen, fits, [&](std::u16string_view head) {
+        return !FitsIn(metrics, room - halvex::kSmallestFade)(head);
+    });
+    cut_.shown = QString::fromStdU16String(std::u16string(seen));
+    cut_.fadeFrom =
+        measured_.line.left() +
+        metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(text.substr(0, faded))));
+    return cut_;
 }
 
 void TResultEdit::UpdateToolTip() {
     // Escaped, so that a field text is never read as markup.
-    setToolTip(Fits() ? QString()
-                      : QStringLiteral("<p style='white-space:pre'>") + text().toHtmlEscaped());
+    setToolTip(!CutOf().cut
+                   ? QString()
+                   : QStringLiteral("<p style='white-space:pre'>") + text().toHtmlEscaped());
 }
 
 void TResultEdit::paintEvent(QPaintEvent* event) {
-    if (hasFocus() || Fits()) {
+    const Cut& cut = hasFocus() ? Cut{} : CutOf();
+    if (!cut.cut) {
         QLineEdit::paintEvent(event);
         return;
     }
+    // Drawn here: the plain field would lay out the whole text on every paint.
     const QRect line = TextLine();
-    const QFontMetrics metrics = fontMetrics();
-    const std::u16string whole = text().toStdU16String();
-    const QString shown =
-        QString::fromStdU16String(halvex::ShortenedResult(whole, FitsIn(metrics, line.width())));
-    if (shown == text()) {
-        // Cut at the edge: drawn as a plain field draws it, from its beginning, with the
-        // character the edge cuts fading out (the last whole one where the edge falls between
-        // two).
-        QLineEdit::paintEvent(event);
-        const size_t faded =
-            halvex::FadedFrom(whole, FitsIn(metrics, line.width()), [&](std::u16string_view head) {
-                return !FitsIn(metrics, line.width() - halvex::kSmallestFade)(head);
-            });
-        const int from = line.left() + metrics.horizontalAdvance(text().left(qsizetype(faded)));
-        QColor base = palette().color(QPalette::Base);
-        QLinearGradient fade(from, 0, line.right() + 1, 0);
-        fade.setColorAt(1, base);
-        base.setAlpha(0);
-        fade.setColorAt(0, base);
-        QPainter(this).fillRect(QRect(from, line.top(), line.right() + 1 - from, line.height()),
-                                fade);
-        return;
-    }
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignTop, shown);
+    painter.setClipRect(QRect(line.left(), 0, line.width(), height()));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignTop, cut.shown);
+    if (cut.fadeFrom < 0) return;
+    QColor base = palette().color(QPalette::Base);
+    QLinearGradient fade(cut.fadeFrom, 0, line.right() + 1, 0);
+    fade.setColorAt(1, base);
+    base.setAlpha(0);
+    fade.setColorAt(0, base);
+    painter.fillRect(
+        QRect(cut.fadeFrom, line.top(), line.right() + 1 - cut.fadeFrom, line.height()), fade);
 }

@@ -17,8 +17,27 @@ class TResultEdit : public QLineEdit {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // How the field shows its text without the focus: `shown` drawn here (a beginning, an
+    // ellipsis and the exponent, or as much of the text as can show), faded from `fadeFrom` to
+    // the edge where the text is cut without an exponent.
+    struct Cut {
+        bool cut = false;
+        QString shown;
+        int fadeFrom = -1;
+    };
+    // What the cut was worked out from: it holds while these stay the same.
+    struct Measured {
+        QString text;
+        QFont font;
+        QRect line;
+        bool operator==(const Measured&) const = default;
+    };
+
     // The rectangle the text line takes, as QLineEdit lays it out.
     QRect TextLine() const;
-    bool Fits() const;
+    const Cut& CutOf();
     void UpdateToolTip();
+
+    Measured measured_;
+    Cut cut_;
 };
