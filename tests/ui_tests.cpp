@@ -302,21 +302,22 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
     }
 
+    // At 1x each picture shows pixel for pixel, clipped to its place; at 2x the picture drawn
+    // at twice the size shows pixel for pixel.
     void picturesShowUnscaledAndClipped() {
-        // On a scaled screen each picture pixel covers scale x scale screen pixels.
         QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB888);
         const int scale = int(shot.devicePixelRatio());
         shot.setDevicePixelRatio(1);
         for (TImage* image : w->findChildren<TImage*>()) {
-            const QImage& picture = image->image();
+            const QImage& picture = scale == 1 ? image->image() : image->sharpImage();
             QVERIFY2(!picture.isNull(), qPrintable(image->objectName()));
-            const QRect shown = image->rect() & picture.rect();
-            const QImage expected =
-                picture.copy(shown)
-                    .convertToFormat(QImage::Format_RGB888)
-                    .scaled(shown.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            QCOMPARE(picture.size(), image->image().size() * scale);
+            const QRect shown = image->rect() & image->image().rect();
             const QRect onScreen(shown.translated(image->pos()).topLeft() * scale,
                                  shown.size() * scale);
+            const QImage expected =
+                picture.copy(QRect(shown.topLeft() * scale, shown.size() * scale))
+                    .convertToFormat(QImage::Format_RGB888);
             QVERIFY2(shot.copy(onScreen) == expected, qPrintable(image->objectName()));
         }
         QCOMPARE(w->Image1->picture(), w->Image4->picture());
@@ -1082,37 +1083,76 @@ class MainWindowTest : public QObject {
         QTRY_COMPARE(example->ScrollBox->viewport()->size(), QSize(780, 837));
     }
 
+    // Columns 11 to 790 and rows 0 to 836 of the picture fill the window where the screen has
+    // room for it; on a smaller one (a screen at 2x) the part scrolled into view shows. At 2x
+    // the picture drawn at twice the size shows, pixel for pixel.
     void exampleWindowShowsThePicturesVisiblePart() {
         QTest::mouseClick(w->Button8, Qt::LeftButton);
         TForm40* example = w->Form40;
         QVERIFY(QTest::qWaitForWindowExposed(example));
-        QTRY_COMPARE(example->ScrollBox->viewport()->size(), example->size());
-        const QImage& picture = example->Image1->image();
-        QCOMPARE(picture.size(), QSize(801, 851));
-        QImage shot = example->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        QCOMPARE(example->Image1->image().size(), QSize(801, 851));
+        QWidget* viewport = example->ScrollBox->viewport();
+        if (example->size() == QSize(780, 837)) QTRY_COMPARE(viewport->size(), example->size());
+        QImage shot = viewport->grab().toImage().convertToFormat(QImage::Format_RGB888);
         const int scale = int(shot.devicePixelRatio());
         shot.setDevicePixelRatio(1);
-        // Columns 11 to 790 and rows 0 to 836 of the picture fill the window.
-        const QImage visible = picture.copy(11, 0, 780, 837).convertToFormat(QImage::Format_RGB888);
-        QVERIFY(shot == visible.scaled(visible.size() * scale, Qt::IgnoreAspectRatio,
-                                       Qt::FastTransformation));
+        const QPoint corner = -example->Image1->mapTo(viewport, QPoint(0, 0));
+        QCOMPARE(corner, QPoint(11, 0));
+        const QImage& picture =
+            scale == 1 ? example->Image1->image() : example->Image1->sharpImage();
+        const QImage visible = picture.copy(QRect(corner * scale, viewport->size() * scale))
+                                   .convertToFormat(QImage::Format_RGB888);
+        QVERIFY(shot == visible);
     }
 
-    void highDpiKeepsPicturesSharp() {
-        if (w->devicePixelRatio() < 2) QSKIP("runs with QT_SCALE_FACTOR=2");
-        const QImage shot = w->Image1->grab().toImage();
-        QCOMPARE(shot.size(), 2 * w->Image1->size());
-        // Every picture pixel becomes a uniform 2 x 2 block: enlarged, not smoothed.
-        for (int y = 0; y < shot.height(); y += 2) {
-            for (int x = 0; x < shot.width(); x += 2) {
-                const QRgb p = shot.pixel(x, y);
-                QVERIFY(shot.pixel(x + 1, y) == p && shot.pixel(x, y + 1) == p &&
-                        shot.pixel(x + 1, y + 1) == p);
+    // On a scaled screen no picture is its 1x picture enlarged: each shows the picture drawn at
+    // twice the size, pixel for pixel at 2x and scaled smoothly at 1.5x, where the drawing
+    // comes nearer to it than to the 1x picture.
+    void scaledScreensShowPicturesDrawnForThem() {
+        const qreal scale = w->devicePixelRatioF();
+        if (scale <= 1) QSKIP("runs with QT_SCALE_FACTOR=1.5 and 2");
+        for (TImage* image : w->findChildren<TImage*>()) {
+            const QImage sharp = image->sharpImage().convertToFormat(QImage::Format_RGB888);
+            const QImage doubled =
+                image->image()
+                    .convertToFormat(QImage::Format_RGB888)
+                    .scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            QVERIFY2(sharp != doubled, qPrintable(image->objectName()));
+            QImage shot = image->grab().toImage().convertToFormat(QImage::Format_RGB888);
+            shot.setDevicePixelRatio(1);
+            // How far the shot is, on average per pixel, from a picture scaled smoothly onto
+            // the picture's place on this screen.
+            const QSize onScreen = (QSizeF(image->image().size()) * scale).toSize();
+            const auto distance = [&](const QImage& picture) {
+                const QImage scaled =
+                    picture.convertToFormat(QImage::Format_RGB888)
+                        .scaled(onScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                const QSize common = shot.size().boundedTo(scaled.size());
+                qint64 sum = 0;
+                for (int y = 0; y < common.height(); ++y) {
+                    for (int x = 0; x < common.width(); ++x) {
+                        const QRgb a = shot.pixel(x, y), b = scaled.pixel(x, y);
+                        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                               std::abs(qBlue(a) - qBlue(b));
+                    }
+                }
+                return double(sum) / (common.width() * common.height());
+            };
+            if (scale == 2) {
+                const QRect shown(QPoint(0, 0), shot.size().boundedTo(sharp.size()));
+                QVERIFY2(shot.copy(shown) == sharp.copy(shown), qPrintable(image->objectName()));
+                continue;
             }
+            const double fromSharp = distance(sharp), fromOne = distance(image->image());
+            qInfo("%s at %gx: %.1f from the 2x picture, %.1f from the 1x one",
+                  qPrintable(image->objectName()), scale, fromSharp, fromOne);
+            QVERIFY2(fromSharp < fromOne, qPrintable(QStringLiteral("%1: %2 against %3")
+                                                         .arg(image->objectName())
+                                                         .arg(fromSharp)
+                                                         .arg(fromOne)));
         }
     }
 
-    // Last: it ends the event loop.
     void closingTheMainWindowEndsTheProgram() {
         QTest::mouseClick(w->Button8, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(w->Form40));

@@ -1,7 +1,8 @@
 // Draws Halvex's pictures and icons and writes them into the assets folder:
 // the main window's decorative pictures (baseline JFIF JPEGs written with libjpeg) at their
 // design size and drawn anew at twice and three times it for sharp screens (name@2x.jpg,
-// name@3x.jpg), the window icon and the application icons (PNG).
+// name@3x.jpg), the worked example at its size and twice it, the window icon and the
+// application icons (PNG).
 //
 //   draw_pictures <assets folder>
 #include <QDir>
@@ -386,6 +387,7 @@ int main(int argc, char** argv) {
                  QStringLiteral("note-200"));
         }
         SaveJpeg(ExamplePicture(), assets.filePath("example.jpg"));
+        SaveJpeg(ExamplePicture(2), assets.filePath("example@2x.jpg"));
         // The window icon is a 24-bit picture, read by the windows' own JPEG decoder.
         SaveJpeg(Icon(144, false), assets.filePath("window-icon.jpg"));
         QDir().mkpath(assets.filePath("icons"));

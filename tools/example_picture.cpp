@@ -227,11 +227,12 @@ void Chart(QPainter& p, const QRectF& area, const Levels& l) {
 
 }  // namespace
 
-QImage ExamplePicture() {
+QImage ExamplePicture(int scale) {
     const Levels levels = Compute();
-    QImage image(801, 851, QImage::Format_RGB32);
+    QImage image(801 * scale, 851 * scale, QImage::Format_RGB32);
     image.fill(kPaper);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 

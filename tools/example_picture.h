@@ -8,5 +8,6 @@
 void LoadPictureFonts();
 QFont Font(int pixels, bool bold, const QString& family = QStringLiteral("Tahoma"));
 
-// The worked example of the method, 801 x 851; columns 11-790 and rows 0-836 are shown.
-QImage ExamplePicture();
+// The worked example of the method, 801 x 851 design pixels drawn at `scale` screen pixels
+// each; columns 11-790 and rows 0-836 are shown.
+QImage ExamplePicture(int scale = 1);

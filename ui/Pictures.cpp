@@ -1,6 +1,7 @@
 // Pictures: JPEG decoding and the picture control.
 #include "Pictures.h"
 
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QPainter>
@@ -149,11 +150,27 @@ void StartDecodingJpegs(const QStringList& resources) {
 void TImage::setPicture(const QString& path) {
     image_ = LoadJpeg(path);
     path_ = path;
+    sharp_.reset();
     update();
+}
+
+const QImage& TImage::sharpImage() {
+    if (!sharp_) {
+        QString sharp = path_;
+        sharp.insert(sharp.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+        sharp_ = QFile::exists(sharp) ? LoadJpeg(sharp) : image_;
+    }
+    return *sharp_;
 }
 
 void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setClipRect(rect());
-    painter.drawImage(QPoint(0, 0), image_);  // unscaled; scaled screens enlarge pixel by pixel
+    if (devicePixelRatioF() <= 1) {
+        painter.drawImage(QPoint(0, 0), image_);  // unscaled
+        return;
+    }
+    // Onto the picture's place in the design: pixel for pixel at 2x, smoothly at other factors.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size())), sharpImage());
 }
