@@ -156,6 +156,33 @@ class EveryEngine(PageTest):
             "return r.bottom <= innerHeight && r.right <= innerWidth && ok.bottom <= innerHeight"))
         self.browser.press("Enter")
 
+    def test_long_texts_cost_what_short_ones_cost(self):
+        # Timed in the page, each pair in one run: the error box for a 1,000,000-character
+        # word against the same length with spaces, laid out; 20 updates of a 100,000-character
+        # result against 20 of a short one.
+        word, spaced, long_result, short_result = self.browser.script(
+            "const time = (f) => { const start = performance.now(); f(); "
+            "  return performance.now() - start; };"
+            "const box = (text) => time(() => {"
+            "  document.getElementById('Edit4').value = text;"
+            "  document.getElementById('Edit5').value = '1';"
+            "  document.getElementById('Button1').click();"
+            "  document.getElementById('ErrorBoxMessage').getBoundingClientRect();"
+            "  document.getElementById('ErrorBox').close();"
+            "});"
+            "const updates = (text) => { const input = document.getElementById('Edit21');"
+            "  input.value = text;"
+            "  return time(() => { for (let k = 0; k < 20; ++k) {"
+            "    input.dispatchEvent(new Event('input'));"
+            "    input.parentElement.getBoundingClientRect(); } }); };"
+            "return [box('x'.repeat(1000000)), box('xxxxxxx '.repeat(125000)),"
+            "        updates('7'.repeat(100000)), updates('1.47350001335144')]")
+        print(f"\n{ENGINE}: a 1,000,000-character box {word:.0f} ms, with spaces "
+              f"{spaced:.0f} ms; 20 updates of a 100,000-character result {long_result:.0f} ms, "
+              f"of a short one {short_result:.0f} ms", file=sys.stderr)
+        self.assertLessEqual(word, 3 * spaced + 200)
+        self.assertLessEqual(long_result, 3 * short_result + 100)
+
     def test_cut_results_say_so_and_stay_whole(self):
         # Without an exponent: the field from its beginning, the cut character fading out.
         self.set_values({"Edit13": "1.47", "Edit14": "0"})

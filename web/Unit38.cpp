@@ -67,9 +67,15 @@ EMSCRIPTEN_KEEPALIVE const char* press(const char* control, const char* separato
     }
 }
 
-// A result as a field too narrow for it shows it, ResultFits(text) telling whether a text fits.
-EMSCRIPTEN_KEEPALIVE const char* shortenedResult(const char* text) {
-    return Returned(halvex::ShortenedResult(halvex::FromUtf8(text), Asking(PageResultFits)));
+// A result as a field too narrow for it shows it, ResultFits(text) telling whether a text fits
+// and `visible` how many characters at most can show; "" where it shows from its beginning, cut
+// at the edge. The text comes as UTF-16 in the core's memory, `length` code units, so that a
+// long paste crosses without being converted.
+EMSCRIPTEN_KEEPALIVE const char* shortenedResult(const char16_t* text, size_t length,
+                                                 size_t visible) {
+    const std::u16string_view whole(text, length);
+    const std::u16string shown = halvex::ShortenedResult(whole, Asking(PageResultFits), visible);
+    return Returned(shown == whole ? std::u16string() : shown);
 }
 
 // The narrowest fade that can be seen, in CSS pixels.
