@@ -302,6 +302,61 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
     }
 
+    // In the desktop's own scheme (each scheme test sets one up: a KDE kdeglobals, a GTK theme,
+    // GNOME's high-contrast setting) every typed, computed and caption text stands at 4.5:1 or
+    // more against its background, measured from the pixels; in high contrast the labels too.
+    void readableInTheDesktopsScheme() {
+        const QString scheme = qEnvironmentVariable("HALVEX_TEST_SCHEME");
+        if (scheme.isEmpty()) QSKIP("runs in the colour scheme tests");
+        const bool highContrast = qEnvironmentVariableIsSet("HALVEX_TEST_HIGH_CONTRAST");
+        GSettings* a11y = g_settings_new("org.gnome.desktop.a11y.interface");
+        if (highContrast) {
+            // Switched on while Halvex runs, as GNOME's settings do.
+            QCOMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
+            g_settings_set_boolean(a11y, "high-contrast", TRUE);
+            QTRY_VERIFY(w->Edit1->palette().color(QPalette::Text) != QColor(128, 0, 128));
+        } else {
+            // The scheme took: the desktop's window is dark.
+            QVERIFY2(QApplication::palette().color(QPalette::Window).lightness() < 100,
+                     qPrintable(QApplication::palette().color(QPalette::Window).name()));
+        }
+        Type(w->Edit1, QStringLiteral("1.47"));
+        Type(w->Edit4, QStringLiteral("1.4700"));
+        Type(w->Edit5, QStringLiteral("0.0014"));
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+        QTest::mouseClick(w->Button9, Qt::LeftButton);
+        for (QLineEdit* field : Fields()) {
+            if (field->text().isEmpty()) field->setText(QStringLiteral("1.4728"));
+        }
+        QMap<QString, double> least = {{"typed", 21}, {"computed", 21}, {"captions", 21}};
+        if (highContrast) least["labels"] = 21;
+        for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QString kind;
+            if (qobject_cast<TResultEdit*>(control))
+                kind = QStringLiteral("computed");
+            else if (qobject_cast<QLineEdit*>(control))
+                kind = QStringLiteral("typed");
+            else if (qobject_cast<QPushButton*>(control))
+                kind = QStringLiteral("captions");
+            else if (qobject_cast<QLabel*>(control) && highContrast)
+                kind = QStringLiteral("labels");
+            if (kind.isEmpty()) continue;
+            least[kind] = std::min(least[kind], Contrast(control));
+        }
+        QStringList figures;
+        for (auto it = least.cbegin(); it != least.cend(); ++it)
+            figures << QStringLiteral("%1 %2:1").arg(it.key()).arg(it.value(), 0, 'f', 2);
+        qInfo("%s: the least contrast of %s", qPrintable(scheme),
+              qPrintable(figures.join(QStringLiteral(", "))));
+        if (highContrast) {
+            g_settings_set_boolean(a11y, "high-contrast", FALSE);
+            QTRY_COMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
+        }
+        g_object_unref(a11y);
+        for (auto it = least.cbegin(); it != least.cend(); ++it)
+            QVERIFY2(it.value() >= 4.5, qPrintable(figures.join(QStringLiteral(", "))));
+    }
+
     // At 1x each picture shows pixel for pixel, clipped to its place; at 2x the picture drawn
     // at twice the size shows pixel for pixel.
     void picturesShowUnscaledAndClipped() {
@@ -1174,7 +1229,14 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     qputenv("GSETTINGS_BACKEND", "memory");
-    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    // A colour scheme test under KDE: its kdeglobals in the config folder.
+    if (const QString kde = qEnvironmentVariable("HALVEX_TEST_KDEGLOBALS"); !kde.isEmpty()) {
+        QFile::copy(kde, config.filePath(QStringLiteral("kdeglobals")));
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+        qputenv("KDE_SESSION_VERSION", "5");
+    } else {
+        qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    }
     qputenv("GSETTINGS_SCHEMA_DIR", HALVEX_TEST_SCHEMA_DIR);
     TApplication app(argc, argv);
     MainWindowTest test;

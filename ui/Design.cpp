@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "GnomeSettings.h"
+
 namespace {
 
 constexpr const char* kFontPixelSize = "fontPixelSize";
@@ -106,19 +108,31 @@ QColor ColorOf(const design::Rgb& c) {
     return QColor(c.red, c.green, c.blue);
 }
 
-// The desktop's colour scheme, as the application palette has it now.
+// GNOME's high-contrast setting, followed for the whole run; off outside GNOME.
+const GnomeSetting& GnomeHighContrast() {
+    static const GnomeSetting* const setting = [] {
+        auto* s = new GnomeSetting("org.gnome.desktop.a11y.interface", "high-contrast", qApp);
+        s->Boolean();  // read once, so that its changes are announced
+        return s;
+    }();
+    return *setting;
+}
+
+// The desktop's colour scheme, as the application palette and GNOME's high-contrast setting
+// have it now.
 design::SystemColours DesktopColours() {
     const QPalette p = QApplication::palette();
     const auto pair = [&](QPalette::ColorRole text, QPalette::ColorRole background) {
         return design::Pair{RgbOf(p.color(text)), RgbOf(p.color(background))};
     };
     return {pair(QPalette::WindowText, QPalette::Window), pair(QPalette::Text, QPalette::Base),
-            pair(QPalette::ButtonText, QPalette::Button), false};
+            pair(QPalette::ButtonText, QPalette::Button), GnomeHighContrast().Boolean()};
 }
 
 // Paints the form and its controls by the colour rule. Every control starts from the
 // desktop's palette, so that frames, highlights and the rest stay the desktop's, and takes
-// the rule's text and background; it runs again whenever the desktop's palette changes.
+// the rule's text and background; it runs again whenever the desktop's palette or GNOME's
+// high-contrast setting changes.
 class DesignColours : public QObject {
   public:
     DesignColours(QWidget* form, const design::Window& window,
@@ -126,6 +140,7 @@ class DesignColours : public QObject {
         : QObject(form), form_(form), window_(window), controls_(controls) {
         Apply();
         form->installEventFilter(this);
+        connect(&GnomeHighContrast(), &GnomeSetting::Changed, this, [this] { Apply(); });
     }
 
   protected:

@@ -18,7 +18,6 @@ class RegionalSettings : public QObject {
   public:
     // Takes the environment's separator.
     explicit RegionalSettings(QObject* parent = nullptr);
-    ~RegionalSettings() override;
 
     // Starts following the desktop's settings; once is enough.
     void Follow();
@@ -38,5 +37,4 @@ class RegionalSettings : public QObject {
     QFileSystemWatcher* kdeWatcher_ = nullptr;
     QString kdeFile_;
     QString kdeValue_;
-    void* gnomeSettings_ = nullptr;  // GSettings*, kept opaque so GLib stays out of Qt headers
 };

@@ -1,0 +1,112 @@
+// GNOME's settings through GIO, loaded at run time.
+#include "GnomeSettings.h"
+
+#include <dlfcn.h>
+#include <gio/gio.h>  // declarations only: GIO is loaded where GNOME's settings are followed
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+
+// The few GIO functions followed keys need.
+struct Gio {
+    decltype(&g_settings_schema_source_get_default) schemaSourceGetDefault;
+    decltype(&g_settings_schema_source_lookup) schemaSourceLookup;
+    decltype(&g_settings_schema_has_key) schemaHasKey;
+    decltype(&g_settings_schema_unref) schemaUnref;
+    decltype(&g_settings_new) settingsNew;
+    decltype(&g_settings_get_string) getString;
+    decltype(&g_settings_get_boolean) getBoolean;
+    decltype(&g_signal_connect_data) signalConnectData;
+    decltype(&g_object_unref) objectUnref;
+    decltype(&g_free) free;
+};
+
+// Null when GIO is not installed.
+const Gio* LoadGio() {
+    static const Gio* const gio = []() -> const Gio* {
+        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        static Gio loaded;
+        bool complete = true;
+        auto take = [&](auto& function, const char* name) {
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            complete = complete && function;
+        };
+        take(loaded.schemaSourceGetDefault, "g_settings_schema_source_get_default");
+        take(loaded.schemaSourceLookup, "g_settings_schema_source_lookup");
+        take(loaded.schemaHasKey, "g_settings_schema_has_key");
+        take(loaded.schemaUnref, "g_settings_schema_unref");
+        take(loaded.settingsNew, "g_settings_new");
+        take(loaded.getString, "g_settings_get_string");
+        take(loaded.getBoolean, "g_settings_get_boolean");
+        take(loaded.signalConnectData, "g_signal_connect_data");
+        take(loaded.objectUnref, "g_object_unref");
+        take(loaded.free, "g_free");
+        return complete ? &loaded : nullptr;
+    }();
+    return gio;
+}
+
+// Whether the session is GNOME's and the schema is installed, told without loading GIO: from
+// the desktop names of the session and the schema's file.
+bool HasGnomeSchema(const char* schema) {
+    const QStringList desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (!desktops.contains(QLatin1String("GNOME"), Qt::CaseInsensitive)) return false;
+    QStringList folders;
+    if (const QString own = qEnvironmentVariable("GSETTINGS_SCHEMA_DIR"); !own.isEmpty())
+        folders += own.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders += data + QStringLiteral("/glib-2.0/schemas");
+    const QString file = QLatin1String(schema) + QStringLiteral(".gschema.xml");
+    for (const QString& folder : folders) {
+        if (QFileInfo::exists(folder + QLatin1Char('/') + file)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+GnomeSetting::GnomeSetting(const char* schema, const char* key, QObject* parent)
+    : QObject(parent), key_(key) {
+    if (!HasGnomeSchema(schema)) return;
+    const Gio* gio = LoadGio();
+    if (!gio) return;
+    GSettingsSchemaSource* source = gio->schemaSourceGetDefault();
+    if (!source) return;
+    GSettingsSchema* found = gio->schemaSourceLookup(source, schema, TRUE);
+    if (!found) return;
+    const bool hasKey = gio->schemaHasKey(found, key);
+    gio->schemaUnref(found);
+    if (!hasKey) return;
+
+    settings_ = gio->settingsNew(schema);
+    auto changed = +[](GSettings*, const gchar*, gpointer self) {
+        Q_EMIT static_cast<GnomeSetting*>(self)->Changed();
+    };
+    const QByteArray signal = QByteArrayLiteral("changed::") + key;
+    gio->signalConnectData(settings_, signal.constData(), G_CALLBACK(changed), this, nullptr,
+                           GConnectFlags(0));
+}
+
+GnomeSetting::~GnomeSetting() {
+    if (settings_) LoadGio()->objectUnref(settings_);
+}
+
+QString GnomeSetting::String() const {
+    if (!settings_) return {};
+    const Gio* gio = LoadGio();
+    gchar* value = gio->getString(static_cast<GSettings*>(settings_), key_);
+    const QString text = QString::fromUtf8(value);
+    gio->free(value);
+    return text;
+}
+
+bool GnomeSetting::Boolean() const {
+    return settings_ && LoadGio()->getBoolean(static_cast<GSettings*>(settings_), key_);
+}
