@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -511,6 +512,29 @@ TEST(Project31, AVeryLongMessageKeepsItsEndsAndItsButtonOnTheScreen) {
         program.CloseBox(box);
         EXPECT_EQ(program.TextOf("Edit7").size(), pasted.size());  // no length limit
     }
+}
+
+// A 1,000,000-character word gets its box in about the time the same length with spaces takes
+// (both timed in this run, from the click to the painted box).
+TEST(Project31, AMillionCharacterWordGetsItsBoxAsFastAsSpacedText) {
+    Program program;
+    const auto boxTime = [&](const std::wstring& pasted) {
+        program.Type("Edit4", pasted);
+        program.Type("Edit5", L"1");
+        const auto start = std::chrono::steady_clock::now();
+        program.Click("Button1");
+        const ErrorBox box = program.WaitForBox();
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        program.CloseBox(box);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    };
+    std::wstring spaced(1000000, L'x');
+    for (size_t k = 7; k < spaced.size(); k += 8) spaced[k] = L' ';
+    const auto withSpaces = boxTime(spaced);
+    const auto oneWord = boxTime(std::wstring(1000000, L'x'));
+    std::printf("a 1,000,000-character word: %lld ms, with spaces: %lld ms\n",
+                static_cast<long long>(oneWord), static_cast<long long>(withSpaces));
+    EXPECT_LE(oneWord, 3 * withSpaces + 500) << oneWord << " ms against " << withSpaces << " ms";
 }
 
 TEST(Project31, ClearEmptiesEveryField) {

@@ -42,11 +42,15 @@ std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, cons
                                           [&](size_t head) { return fits(cut(head)); }));
     };
 
+    // Only what might not fit is measured, so that a long paste costs no more than its length:
+    // a word no longer than the widest line holds of the widest glyph, and a whole with more
+    // characters than a screenful of the narrowest.
+    const size_t surelyFits = size_t(widest / std::max<LONG>(1, metrics.tmMaxCharWidth));
     std::wstring shown;
     for (size_t start = 0; start < message.size();) {
         const size_t space = std::min(message.find(L' ', start), message.size());
         const std::wstring_view word(message.data() + start, space - start);
-        if (width(word) <= widest) {
+        if (word.size() <= surelyFits || width(word) <= widest) {
             shown += word;
         } else {
             const std::wstring_view end =
@@ -57,7 +61,7 @@ std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, cons
         if (space < message.size()) shown += L' ';
         start = space + 1;
     }
-    if (height(shown) > room) {
+    if (shown.size() > most || height(shown) > room) {
         const std::wstring end = shown.substr(shown.size() - std::min<size_t>(shown.size(), 60));
         shown = shortened(std::wstring_view(shown).substr(0, shown.size() - end.size()), end,
                           [&](const std::wstring& s) { return height(s) <= room; });
