@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "Pictures.h"
 #include "Unit38.h"
 #include "Unit38_design.h"
 #include "Unit40.h"
@@ -680,6 +681,66 @@ TEST(Project31, LayoutScalesWithThePixelsPerInch) {
             program.Key(example, VK_HOME);
             EXPECT_TRUE(WaitUntil([&] { return BottomRows(example) == top; })) << key;
         }
+    }
+    SetLogPixels(96);
+}
+
+// The pixels of a 32-bit bitmap, or of a part of the screen copied into one, row by row.
+std::vector<DWORD> PixelsOf(HBITMAP bitmap) {
+    BITMAP b = {};
+    GetObjectW(bitmap, sizeof b, &b);
+    const auto* bits = static_cast<const DWORD*>(b.bmBits);
+    std::vector<DWORD> pixels(bits, bits + size_t(b.bmWidth) * size_t(b.bmHeight));
+    for (DWORD& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+std::vector<DWORD> ScreenPixels(POINT corner, SIZE size) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, copy);
+    BitBlt(memory, 0, 0, size.cx, size.cy, screen, corner.x, corner.y, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    std::vector<DWORD> pixels = PixelsOf(copy);
+    DeleteObject(copy);
+    return pixels;
+}
+
+// At 192 pixels per inch a picture shows the picture drawn at twice the size pixel for pixel,
+// not its 1x picture enlarged.
+TEST(Project31, PicturesAtTwiceTheScaleAreTheOnesDrawnForIt) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));  // for WIC
+    SetLogPixels(192);
+    {
+        Program program;
+        SetWindowPos(program.Main(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        const design::Control& c = design::TForm38::kControls[IndexOf("Image1")];
+        std::string file = c.picture;
+        file.insert(file.rfind('.'), "@2x");
+        const std::vector<DWORD> sharp = PixelsOf(Picture(file.c_str()));
+        const SIZE size = PictureSize(Picture(file.c_str()));
+        ASSERT_EQ(size.cx, 2 * PictureSize(Picture(c.picture)).cx);
+        // The control's part of the picture, from its top-left corner.
+        const SIZE shown = {std::min<LONG>(size.cx, 2 * c.width),
+                            std::min<LONG>(size.cy, 2 * c.height)};
+        std::vector<DWORD> expected;
+        for (LONG y = 0; y < shown.cy; ++y) {
+            for (LONG x = 0; x < shown.cx; ++x) expected.push_back(sharp[size_t(y * size.cx + x)]);
+        }
+        POINT corner = {2 * c.x, 2 * c.y};
+        ClientToScreen(program.Main(), &corner);
+        EXPECT_TRUE(WaitUntil([&] { return ScreenPixels(corner, shown) == expected; }))
+            << c.picture << " at " << corner.x << "," << corner.y;
     }
     SetLogPixels(96);
 }

@@ -168,15 +168,17 @@ void TForm::PaintPictures(HDC dc) {
     SetStretchBltMode(dc, HALFTONE);
     for (const design::Control& c : controls_) {
         if (c.kind != design::Kind::Picture) continue;
-        HBITMAP picture = Picture(c.picture);
+        // The picture drawn nearest the window's scale: pixel for pixel at 1x and 2x.
+        int drawnAt = 1;
+        HBITMAP picture = PictureForDpi(c.picture, dpi_, drawnAt);
         const SIZE size = PictureSize(picture);
         HGDIOBJ old = SelectObject(memory, picture);
-        // Unscaled at the control's top-left corner, clipped to the control.
-        const int width = std::min<int>(size.cx, c.width);
-        const int height = std::min<int>(size.cy, c.height);
+        // At the control's top-left corner, clipped to the control (in design pixels).
+        const int width = std::min<int>(size.cx / drawnAt, c.width);
+        const int height = std::min<int>(size.cy / drawnAt, c.height);
         const int left = std::max(0, -c.x);  // a picture may start left of the client area
         StretchBlt(dc, Scaled(c.x + left), Scaled(c.y), Scaled(width - left), Scaled(height),
-                   memory, left, 0, width - left, height, SRCCOPY);
+                   memory, left * drawnAt, 0, (width - left) * drawnAt, height * drawnAt, SRCCOPY);
         SelectObject(memory, old);
     }
     DeleteDC(memory);

@@ -76,16 +76,21 @@ HBITMAP Decode(const char* file) {
     return bitmap;
 }
 
+// A file's resource: its name in capitals with '_' for any other character.
+HRSRC FindEmbedded(const std::string& file) {
+    std::wstring name;
+    for (const char c : file) {
+        const bool letter = c >= 'a' && c <= 'z';
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        name += letter ? wchar_t(c - 'a' + 'A') : kept ? wchar_t(c) : L'_';
+    }
+    return FindResourceW(nullptr, name.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
+}
+
 }  // namespace
 
 std::span<const BYTE> EmbeddedFile(const char* file) {
-    std::wstring name;
-    for (const char* c = file; *c; ++c) {
-        const bool letter = *c >= 'a' && *c <= 'z';
-        const bool kept = (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
-        name += letter ? wchar_t(*c - 'a' + 'A') : kept ? wchar_t(*c) : L'_';
-    }
-    HRSRC found = FindResourceW(nullptr, name.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
+    HRSRC found = FindEmbedded(file);
     HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
     if (!loaded) Fail(halvex::texts::PictureMissing(Utf16(file)));
     return {static_cast<const BYTE*>(LockResource(loaded)), SizeofResource(nullptr, found)};
@@ -96,6 +101,13 @@ HBITMAP Picture(const char* file) {
     HBITMAP& picture = decoded[file];
     if (!picture) picture = Decode(file);
     return picture;
+}
+
+HBITMAP PictureForDpi(const char* file, UINT dpi, int& drawnAt) {
+    std::string sharp = file;
+    sharp.insert(sharp.rfind('.'), "@2x");
+    drawnAt = dpi >= 144 && FindEmbedded(sharp) ? 2 : 1;
+    return Picture(drawnAt == 2 ? sharp.c_str() : file);
 }
 
 SIZE PictureSize(HBITMAP picture) {
