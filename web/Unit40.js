@@ -4,8 +4,10 @@
 export function ShowExample() {
   const example = document.getElementById("Form40");
   for (const picture of example.querySelectorAll("img[data-src]")) {
+    picture.srcset = picture.dataset.srcset;
     picture.src = picture.dataset.src;
     picture.removeAttribute("data-src");
+    picture.removeAttribute("data-srcset");
   }
   if (!example.open) example.show();
   example.focus();
