@@ -1204,6 +1204,11 @@ TEST(Project31, ALongResultRepaintsAsFastAsAShortOne) {
     };
     const auto shortOne = repaints(L"1.47350001335144");
     const auto longOne = repaints(std::wstring(100000, L'7'));
+    std::printf("20 repaints of a 100,000-digit result: %lld ms, of a short one: %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(longOne).count()),
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(shortOne).count()));
     EXPECT_LT(longOne, 3 * shortOne + std::chrono::milliseconds(100))
         << std::chrono::duration_cast<std::chrono::milliseconds>(longOne).count() << " ms against "
         << std::chrono::duration_cast<std::chrono::milliseconds>(shortOne).count() << " ms";
