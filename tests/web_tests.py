@@ -159,7 +159,7 @@ class EveryEngine(PageTest):
     def test_long_texts_cost_what_short_ones_cost(self):
         # Timed in the page, each pair in one run: the error box for a 1,000,000-character
         # word against the same length with spaces, laid out; 20 updates of a 100,000-character
-        # result against 20 of a short one.
+        # result against 20 of a short one, each text laid out once before.
         word, spaced, long_result, short_result = self.browser.script(
             "const time = (f) => { const start = performance.now(); f(); "
             "  return performance.now() - start; };"
@@ -172,6 +172,8 @@ class EveryEngine(PageTest):
             "});"
             "const updates = (text) => { const input = document.getElementById('Edit21');"
             "  input.value = text;"
+            "  input.dispatchEvent(new Event('input'));"  # the browser lays out the new text once
+            "  input.parentElement.getBoundingClientRect();"
             "  return time(() => { for (let k = 0; k < 20; ++k) {"
             "    input.dispatchEvent(new Event('input'));"
             "    input.parentElement.getBoundingClientRect(); } }); };"
