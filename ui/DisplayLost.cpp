@@ -6,7 +6,6 @@
 // not, the program says so in one line and ends with status 1.
 #include "DisplayLost.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
