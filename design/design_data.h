@@ -4,6 +4,7 @@
 // window's own (a control's font and colours are what it shows, not what it overrides).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace design {
@@ -35,6 +36,14 @@ struct Control {
     const char* accessibleName;         // what screen readers call it; "" for its caption
     const char* accessibleDescription;  // what screen readers say of it besides
 };
+
+// A picture's file as drawn at `scale` screen pixels per design pixel: at 2, money-bag@2x.jpg
+// for money-bag.jpg.
+inline std::string PictureAt(std::string_view file, int scale) {
+    std::string at(file);
+    if (scale > 1) at.insert(at.rfind('.'), "@" + std::to_string(scale) + "x");
+    return at;
+}
 
 // A signal of one control bound to a slot of another, or of the window.
 struct Connection {

@@ -32,6 +32,7 @@
 #include "Unit38_design.h"
 #include "Unit40.h"
 #include "level_formulas.h"
+#include "text_contrast.h"
 #include "window_rules.h"
 
 namespace {
@@ -241,34 +242,19 @@ class MainWindowTest : public QObject {
         QCOMPARE(widget->palette().color(role), colour);
     }
 
-    // The contrast of a control's text against its background, from its pixels: the
-    // background is its commonest colour, the text the colour farthest from it.
+    // The contrast of a control's text against its background, from its pixels.
     static double Contrast(QWidget* control) {
         const QImage shot = control->grab(control->rect().adjusted(3, 3, -3, -3))
                                 .toImage()
                                 .convertToFormat(QImage::Format_RGB32);
-        const auto luminance = [](QRgb c) {
-            const auto linear = [](int v) {
-                const double s = v / 255.0;
-                return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) +
-                   0.0722 * linear(qBlue(c));
-        };
-        QHash<QRgb, int> counts;
+        std::vector<design::Rgb> pixels;
         for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y)];
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb c = shot.pixel(x, y);
+                pixels.push_back({uchar(qRed(c)), uchar(qGreen(c)), uchar(qBlue(c))});
+            }
         }
-        QRgb background = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > counts.value(background)) background = it.key();
-        }
-        double most = 1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            const double a = luminance(it.key()) + 0.05, b = luminance(background) + 0.05;
-            most = std::max(most, std::max(a, b) / std::min(a, b));
-        }
-        return most;
+        return TextContrast(pixels);
     }
 
     // In a dark desktop palette every field and button shows its text at 4.5:1 or more: the

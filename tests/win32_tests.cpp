@@ -26,6 +26,7 @@
 #include "Unit40.h"
 #include "Unit40_design.h"
 #include "WideText.h"
+#include "text_contrast.h"
 #include "utf.h"
 #include "window_rules.h"
 
@@ -725,8 +726,7 @@ TEST(Project31, PicturesAtTwiceTheScaleAreTheOnesDrawnForIt) {
         Program program;
         SetWindowPos(program.Main(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         const design::Control& c = design::TForm38::kControls[IndexOf("Image1")];
-        std::string file = c.picture;
-        file.insert(file.rfind('.'), "@2x");
+        const std::string file = design::PictureAt(c.picture, 2);
         const std::vector<DWORD> sharp = PixelsOf(Picture(file.c_str()));
         const SIZE size = PictureSize(Picture(file.c_str()));
         ASSERT_EQ(size.cx, 2 * PictureSize(Picture(c.picture)).cx);
@@ -743,20 +743,6 @@ TEST(Project31, PicturesAtTwiceTheScaleAreTheOnesDrawnForIt) {
             << c.picture << " at " << corner.x << "," << corner.y;
     }
     SetLogPixels(96);
-}
-
-// The WCAG contrast ratio of two colours.
-double Contrast(COLORREF a, COLORREF b) {
-    const auto luminance = [](COLORREF c) {
-        const auto channel = [](BYTE v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) +
-               0.0722 * channel(GetBValue(c));
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The system colours of the user's scheme, where Windows keeps them and Wine reads them when a
@@ -830,16 +816,10 @@ TEST(Project31, FieldsStayReadableInADarkScheme) {
     Sleep(300);
     for (const char* field : {"Edit1", "Edit2", "Edit4", "Edit6", "Edit13", "Edit15"}) {
         SCOPED_TRACE(field);
-        const std::vector<COLORREF> pixels = ScreenPixels(program.Control(field));
-        std::map<COLORREF, int> counts;
-        for (COLORREF c : pixels) ++counts[c];
-        const COLORREF background =
-            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                return a.second < b.second;
-            })->first;
-        double best = 1;
-        for (const auto& [c, n] : counts) best = std::max(best, Contrast(c, background));
-        EXPECT_GE(best, 4.5) << "background " << std::hex << background;
+        std::vector<design::Rgb> pixels;
+        for (COLORREF c : ScreenPixels(program.Control(field)))
+            pixels.push_back({GetRValue(c), GetGValue(c), GetBValue(c)});
+        EXPECT_GE(TextContrast(pixels), 4.5);
     }
 }
 

@@ -110,11 +110,8 @@ QColor ColorOf(const design::Rgb& c) {
 
 // GNOME's high-contrast setting, followed for the whole run; off outside GNOME.
 const GnomeSetting& GnomeHighContrast() {
-    static const GnomeSetting* const setting = [] {
-        auto* s = new GnomeSetting("org.gnome.desktop.a11y.interface", "high-contrast", qApp);
-        s->Boolean();  // read once, so that its changes are announced
-        return s;
-    }();
+    static const GnomeSetting* const setting =
+        new GnomeSetting("org.gnome.desktop.a11y.interface", "high-contrast", qApp);
     return *setting;
 }
 

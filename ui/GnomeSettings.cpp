@@ -19,6 +19,8 @@ struct Gio {
     decltype(&g_settings_new) settingsNew;
     decltype(&g_settings_get_string) getString;
     decltype(&g_settings_get_boolean) getBoolean;
+    decltype(&g_settings_get_value) getValue;
+    decltype(&g_variant_unref) variantUnref;
     decltype(&g_signal_connect_data) signalConnectData;
     decltype(&g_object_unref) objectUnref;
     decltype(&g_free) free;
@@ -43,6 +45,8 @@ const Gio* LoadGio() {
         take(loaded.settingsNew, "g_settings_new");
         take(loaded.getString, "g_settings_get_string");
         take(loaded.getBoolean, "g_settings_get_boolean");
+        take(loaded.getValue, "g_settings_get_value");
+        take(loaded.variantUnref, "g_variant_unref");
         take(loaded.signalConnectData, "g_signal_connect_data");
         take(loaded.objectUnref, "g_object_unref");
         take(loaded.free, "g_free");
@@ -92,6 +96,8 @@ GnomeSetting::GnomeSetting(const char* schema, const char* key, QObject* parent)
     const QByteArray signal = QByteArrayLiteral("changed::") + key;
     gio->signalConnectData(settings_, signal.constData(), G_CALLBACK(changed), this, nullptr,
                            GConnectFlags(0));
+    // GSettings announces changes only of keys read once.
+    gio->variantUnref(gio->getValue(static_cast<GSettings*>(settings_), key));
 }
 
 GnomeSetting::~GnomeSetting() {

@@ -19,8 +19,6 @@ class GnomeSetting : public QObject {
     bool Boolean() const;
 
   Q_SIGNALS:
-    // The key changed. GSettings announces changes only of keys read once, so a follower reads
-    // the value when it starts.
     void Changed();
 
   private:

@@ -18,6 +18,7 @@
 #include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
 
 #include "HelperThread.h"
+#include "design_data.h"
 #include "texts.h"
 #include "utf.h"
 
@@ -156,8 +157,7 @@ void TImage::setPicture(const QString& path) {
 
 const QImage& TImage::sharpImage() {
     if (!sharp_) {
-        QString sharp = path_;
-        sharp.insert(sharp.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+        const QString sharp = QString::fromStdString(design::PictureAt(path_.toStdString(), 2));
         sharp_ = QFile::exists(sharp) ? LoadJpeg(sharp) : image_;
     }
     return *sharp_;

@@ -36,7 +36,6 @@ void RegionalSettings::WatchGnome() {
     if (!region->Available()) return;
     connect(region, &GnomeSetting::Changed, this,
             [this, region] { ApplyDesktopLocale(region->String()); });
-    region->String();  // read once, so that its changes are announced
 }
 
 void RegionalSettings::WatchKde() {

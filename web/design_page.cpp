@@ -129,15 +129,14 @@ std::string Control(const design::Window& window, const design::Control& c,
             // design fits; the example window's picture, drawn at 1x and 2x, comes when the
             // window first opens.
             const std::string file = std::string("assets/") + c.picture;
-            const std::string stem = file.substr(0, file.rfind('.')),
-                              type = file.substr(stem.size());
+            const auto at = [&](int scale) { return design::PictureAt(file, scale); };
             const std::string picture =
                 idPrefix.empty()
                     ? "<picture><source media=\"(min-width: " + std::to_string(window.width) +
-                          "px)\" srcset=\"" + file + ", " + stem + "@2x" + type + " 2x, " + stem +
-                          "@3x" + type + " 3x\"><img alt=\"\" fetchpriority=\"low\"></picture>"
-                    : "<img data-src=\"" + file + "\" data-srcset=\"" + file + ", " + stem + "@2x" +
-                          type + " 2x\" alt=\"\">";
+                          "px)\" srcset=\"" + file + ", " + at(2) + " 2x, " + at(3) +
+                          " 3x\"><img alt=\"\" fetchpriority=\"low\"></picture>"
+                    : "<img data-src=\"" + file + "\" data-srcset=\"" + file + ", " + at(2) +
+                          " 2x\" alt=\"\">";
             return "<div id=\"" + id + "\" class=\"picture\" role=\"img\"" + named +
                    (*c.accessibleDescription
                         ? " aria-description=\"" + Escaped(c.accessibleDescription) + "\""

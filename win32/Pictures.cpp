@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "design_data.h"
 #include "texts.h"
 #include "utf.h"
 
@@ -104,8 +105,7 @@ HBITMAP Picture(const char* file) {
 }
 
 HBITMAP PictureForDpi(const char* file, UINT dpi, int& drawnAt) {
-    std::string sharp = file;
-    sharp.insert(sharp.rfind('.'), "@2x");
+    const std::string sharp = design::PictureAt(file, 2);
     drawnAt = dpi >= 144 && FindEmbedded(sharp) ? 2 : 1;
     return Picture(drawnAt == 2 ? sharp.c_str() : file);
 }
