@@ -486,9 +486,11 @@ TEST(Project31, StartsAsTheShowCommandAsks) {
     }
 }
 
+// The long word is of letters: Wine's edit control takes time growing with the square of a run
+// of digits (100,000 take 5 to 30 s to set), which would time this box out for Wine's sake.
 TEST(Project31, AVeryLongMessageKeepsItsEndsAndItsButtonOnTheScreen) {
     Program program;
-    for (const std::wstring& pasted : {std::wstring(100000, L'7'), [] {
+    for (const std::wstring& pasted : {std::wstring(100000, L'x'), [] {
                                            std::wstring words;
                                            while (words.size() < 100000) words += L"1.47 abc ";
                                            return words;
