@@ -57,6 +57,10 @@ std::wstring Text(HWND window) {
     return text;
 }
 
+std::string Narrow(const std::wstring& text) {
+    return halvex::ToUtf8(std::u16string(text.begin(), text.end()));
+}
+
 std::wstring Wide(std::u16string_view text) {
     return {text.begin(), text.end()};
 }
@@ -130,7 +134,8 @@ class Program {
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = show;
         EXPECT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   nullptr, &startup, &process_));
+                                   nullptr, &startup, &process_))
+            << GetLastError();
         EXPECT_TRUE(WaitUntil([&] { return (main_ = Find(L"Halvex.TForm38")) != nullptr; }));
         EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(main_) != 0; }));
     }
@@ -310,6 +315,9 @@ TEST(Project31, EveryButtonWritesItsLevelIntoItsResultFieldOnly) {
     for (const halvex::Button& c : halvex::kButtons) {
         if (c.action != halvex::ButtonAction::Calculate) continue;
         SCOPED_TRACE(std::string(c.button));
+        // A click is posted and typing is sent, which the program takes first: so Clear is seen
+        // done on a field it had to empty, before this row's fields are typed in.
+        program.Type("Edit4", L"-");
         program.Click("Button7");
         ASSERT_TRUE(WaitUntil([&] { return program.TextOf("Edit4").empty(); }));
         program.Type(c.first, Wide(first));
@@ -318,10 +326,9 @@ TEST(Project31, EveryButtonWritesItsLevelIntoItsResultFieldOnly) {
         const std::u16string expected = halvex::Calculate(
             c, [&](std::string_view field) { return field == c.first ? first : second; }, dot);
         program.Click(c.button);
-        EXPECT_TRUE(WaitUntil([&] { return program.TextOf(c.result) == Wide(expected); }))
-            << "shows "
-            << halvex::ToUtf8(std::u16string(program.TextOf(c.result).begin(),
-                                             program.TextOf(c.result).end()));
+        std::wstring shown;
+        EXPECT_TRUE(WaitUntil([&] { return (shown = program.TextOf(c.result)) == Wide(expected); }))
+            << "shows " << Narrow(shown) << ", box: " << Narrow(program.Box().message);
         for (std::string_view field : halvex::kClearedFields) {
             if (field == c.first || field == c.second || field == c.result) continue;
             EXPECT_EQ(program.TextOf(field), L"") << field;
@@ -378,11 +385,14 @@ TEST(Project31, FocusStartsInTheFirstFieldAndComesBackWithTheWindow) {
     EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.Control("Edit1"); }));
     program.FocusOn("Edit5");
     program.Type("Edit5", L"0.0014");
-    PostMessageW(program.Control("Edit5"), EM_SETSEL, 2, 4);
-    // Away and back, as Alt+Tab does.
-    SetForegroundWindow(OtherWindow());
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == OtherWindow(); }));
-    EXPECT_NE(program.Focus(), program.Control("Edit5"));
+    SendMessageW(program.Control("Edit5"), EM_SETSEL, 2, 4);
+    // Away and back, as Alt+Tab does. The window manager may yet hand the program an activation
+    // asked for earlier, so the other window asks again until the program has let go.
+    EXPECT_TRUE(WaitUntil([&] {
+        if (GetForegroundWindow() != OtherWindow()) SetForegroundWindow(OtherWindow());
+        return GetForegroundWindow() == OtherWindow() &&
+               program.Focus() != program.Control("Edit5");
+    }));
     SetForegroundWindow(program.Main());
     EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.Control("Edit5"); }));
     DWORD start = 0, end = 0;
@@ -434,7 +444,7 @@ TEST(Project31, FailuresShowOneStopBoxAndLeaveTheFieldsAsTheyWere) {
     HWND example = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (example = program.Find(L"Halvex.TForm40")) != nullptr; }));
     for (const Case& c : cases) {
-        SCOPED_TRACE(halvex::ToUtf8(std::u16string(c.message, c.message + wcslen(c.message))));
+        SCOPED_TRACE(Narrow(c.message));
         program.Type("Edit4", c.first);
         program.Type("Edit5", c.second);
         program.Type("Edit6", L"earlier result");
