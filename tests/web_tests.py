@@ -157,9 +157,11 @@ class EveryEngine(PageTest):
         self.browser.press("Enter")
 
     def test_long_texts_cost_what_short_ones_cost(self):
-        # Timed in the page, each pair in one run: the error box for a 1,000,000-character
-        # word against the same length with spaces, laid out; 20 updates of a 100,000-character
-        # result against 20 of a short one, each text laid out once before.
+        # Timed in the page, each pair in one run and in turns, the quickest round of each kept
+        # so that a busy machine does not count: the error box for a 1,000,000-character word
+        # against the same length with spaces, laid out (two rounds); 20 updates of a
+        # 100,000-character result against 20 of a short one, each text laid out once before
+        # (five rounds).
         word, spaced, long_result, short_result = self.browser.script(
             "const time = (f) => { const start = performance.now(); f(); "
             "  return performance.now() - start; };"
@@ -177,8 +179,14 @@ class EveryEngine(PageTest):
             "  return time(() => { for (let k = 0; k < 20; ++k) {"
             "    input.dispatchEvent(new Event('input'));"
             "    input.parentElement.getBoundingClientRect(); } }); };"
-            "return [box('x'.repeat(1000000)), box('xxxxxxx '.repeat(125000)),"
-            "        updates('7'.repeat(100000)), updates('1.47350001335144')]")
+            "const quickest = (rounds, first, second) => { let a = Infinity, b = Infinity;"
+            "  for (let round = 0; round < rounds; ++round) {"
+            "    a = Math.min(a, first()); b = Math.min(b, second()); }"
+            "  return [a, b]; };"
+            "return [...quickest(2, () => box('x'.repeat(1000000)),"
+            "                       () => box('xxxxxxx '.repeat(125000))),"
+            "        ...quickest(5, () => updates('7'.repeat(100000)),"
+            "                       () => updates('1.47350001335144'))]")
         print(f"\n{ENGINE}: a 1,000,000-character box {word:.0f} ms, with spaces "
               f"{spaced:.0f} ms; 20 updates of a 100,000-character result {long_result:.0f} ms, "
               f"of a short one {short_result:.0f} ms", file=sys.stderr)
