@@ -94,7 +94,8 @@ fuzz: deps
 # The core's speed beside well-known conversions, then start-up time and memory on a bare Xvfb
 # (black root, no window manager, no message bus for any of them) beside a window of the same
 # plain controls and an empty one, then the page's bytes and time until it computes in
-# Chromium beside the same page without the core.
+# Chromium beside the same page without the core; long texts against short ones in the window
+# and in the page.
 bench: deps web
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHALVEX_BENCH=ON -DHALVEX_UI=ON
 	cmake --build build-bench -j$(JOBS)
@@ -103,6 +104,7 @@ bench: deps web
 	DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR=$$(mktemp -d) xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -br" \
 	  build-bench/tools/bench/startup_bench 25 build-bench/ui/Project31 \
 	  build-bench/tools/bench/plain_window build-bench/tools/bench/minimal_window
+	tools/with-display build-bench/tools/bench/long_text_bench 5
 	/usr/bin/python3 tools/bench/web_bench.py build-web/site 15
 
 # The Debian package halvex_1.0.0.0_amd64.deb in $(BUILD), checked by tools/check-package.

@@ -1,6 +1,7 @@
 // The error box.
 #include "ErrorBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +19,8 @@
 #include <algorithm>
 
 namespace {
+
+int messagesLaidOut = 0;
 
 // No glyph is narrower than one pixel, so a word this long never fits the box's widest line.
 constexpr qsizetype kLongerThanAnyLine = 520;
@@ -61,6 +64,9 @@ class ErrorDialog : public QDialog {
         // its length.
         auto* message = new QTextEdit(this);
         message->setObjectName(QStringLiteral("Message"));
+        QTextDocument* document = message->document();
+        connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [document] { messagesLaidOut += !document->isEmpty(); });
         message->setReadOnly(true);
         message->setFrameShape(QFrame::NoFrame);
         message->viewport()->setAutoFillBackground(false);
@@ -76,7 +82,6 @@ class ErrorDialog : public QDialog {
         // lines, and as long.
         const QRect screen =
             (owner ? owner->screen() : QApplication::primaryScreen())->availableGeometry();
-        QTextDocument* document = message->document();
         const int margins = 2 * qCeil(document->documentMargin());
         const int widest = std::min(int(kLongerThanAnyLine), screen.width() * 2 / 3);
         const int textWidth = std::clamp(
@@ -122,6 +127,10 @@ QAccessibleInterface* ErrorBoxAccessibility(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+int ErrorBoxMessagesLaidOut() {
+    return messagesLaidOut;
+}
 
 void InstallErrorBoxAccessibility() {
     QAccessible::installFactory(ErrorBoxAccessibility);

@@ -12,3 +12,7 @@ void InstallErrorBoxAccessibility();
 
 // Shows the box owned by `owner` (null for none) and returns once it is closed.
 void ShowErrorBox(QWidget* owner, const QString& title, const QString& text);
+
+// How many times error boxes have laid out their messages since the program started: once a
+// box, for a long paste takes a while to lay out (counted, so that it can be checked).
+int ErrorBoxMessagesLaidOut();

@@ -12,11 +12,15 @@ namespace {
 // QLineEdit's own margins around its text line.
 constexpr int kHorizontalMargin = 2;
 
+// The width of a text in this font.
+int WidthOf(const QFontMetrics& metrics, std::u16string_view text) {
+    TResultEdit::charactersHandled += qint64(text.size());
+    return metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(text)));
+}
+
 // Whether a text fits in `width` pixels of this font.
 auto FitsIn(const QFontMetrics& metrics, int width) {
-    return [metrics, width](std::u16string_view text) {
-        return metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(text))) <= width;
-    };
+    return [metrics, width](std::u16string_view text) { return WidthOf(metrics, text) <= width; };
 }
 
 }  // namespace
@@ -62,9 +66,7 @@ const TResultEdit::Cut& TResultEdit::CutOf() {
         return !FitsIn(metrics, room - halvex::kSmallestFade)(head);
     });
     cut_.shown = QString::fromStdU16String(std::u16string(seen));
-    cut_.fadeFrom =
-        measured_.line.left() +
-        metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(text.substr(0, faded))));
+    cut_.fadeFrom = measured_.line.left() + WidthOf(metrics, text.substr(0, faded));
     return cut_;
 }
 
@@ -78,6 +80,7 @@ void TResultEdit::UpdateToolTip() {
 void TResultEdit::paintEvent(QPaintEvent* event) {
     const Cut& cut = hasFocus() ? Cut{} : CutOf();
     if (!cut.cut) {
+        charactersHandled += text().size();  // the plain field lays out its whole text
         QLineEdit::paintEvent(event);
         return;
     }
@@ -90,6 +93,7 @@ void TResultEdit::paintEvent(QPaintEvent* event) {
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     painter.setClipRect(QRect(line.left(), 0, line.width(), height()));
+    charactersHandled += cut.shown.size();
     painter.drawText(line, Qt::AlignLeft | Qt::AlignTop, cut.shown);
     if (cut.fadeFrom < 0) return;
     QColor base = palette().color(QPalette::Base);

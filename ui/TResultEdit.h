@@ -13,6 +13,11 @@ class TResultEdit : public QLineEdit {
   public:
     explicit TResultEdit(QWidget* parent = nullptr);
 
+    // How many characters result fields have measured or laid out to paint since the program
+    // started: what their work grows with, counted so that it can be checked to stay within
+    // what a field shows, whatever the length of its text.
+    static inline qint64 charactersHandled = 0;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -36,15 +36,19 @@ void TForm40::FitInto(const QRect& available) {
 
 void TForm40::ShowInFront() {
     // Qt keeps only a position it set itself: one the user gave through the window manager
-    // would be lost when the window is mapped again.
-    if (lastPosition_) move(*lastPosition_);
+    // would be lost when the window is mapped again. The client area goes back where it was,
+    // which needs no knowledge of the window manager's frame.
+    if (lastPosition_) setGeometry(QRect(*lastPosition_, size()));
     show();
     raise();
     activateWindow();
 }
 
 void TForm40::hideEvent(QHideEvent* event) {
-    if (!event->spontaneous()) lastPosition_ = pos();
+    // The client area's place, from the last configure event: the frame's place comes from
+    // the frame's size, which the window manager may be taking away just now, and read as
+    // none it would bring the window back lower by its title bar.
+    if (!event->spontaneous()) lastPosition_ = geometry().topLeft();
     QWidget::hideEvent(event);
 }
 

@@ -26,6 +26,7 @@ class TForm40 : public QWidget, public Ui::TForm40 {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    // Where the window was when it was last hidden, moved there or not by the user.
+    // Where the window's client area was when it was last hidden, moved there or not by the
+    // user.
     std::optional<QPoint> lastPosition_;
 };

@@ -6,7 +6,7 @@
 //   request N    before the server sees the program's Nth request, for N spread evenly over the
 //                requests of a start up to its first frame (the number of points is the second
 //                argument, 100 when it is not given)
-//   display_lost <Project31> [points]        (DISPLAY: a running X server)
+//   DisplayLost_test <Project31> [points]        (DISPLAY: a running X server)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -243,7 +243,7 @@ bool Check(const std::string& name, const Outcome& o) {
 int main(int argc, char** argv) {
     const char* real = std::getenv("DISPLAY");
     if (argc < 2 || argc > 3 || !real || real[0] != ':') {
-        std::fprintf(stderr, "usage: DISPLAY=:N display_lost <program> [points]\n");
+        std::fprintf(stderr, "usage: DISPLAY=:N DisplayLost_test <program> [points]\n");
         return 2;
     }
     const int realDisplay = std::atoi(real + 1);

@@ -1,0 +1,233 @@
+// The design's fonts, colours and places on the screen, and its colours in the desktop's schemes.
+#include <gio/gio.h>
+
+#include <QLabel>
+#include <QMap>
+#include <cmath>
+
+#include "MainWindowTest.h"
+#include "TResultEdit.h"
+#include "text_contrast.h"
+
+class DesignTest : public MainWindowTest {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void fontsAndColoursOfTheDesign_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QColor>("colour");
+        const QColor green(0, 128, 0), red(255, 0, 0), black(0, 0, 0), purple(128, 0, 128);
+        QTest::newRow("Label1") << "Label1"
+                                << "Tahoma" << 24 << true << QColor(0, 0, 255);
+        QTest::newRow("Label2") << "Label2"
+                                << "Tahoma" << 19 << true << green;
+        QTest::newRow("Label4") << "Label4"
+                                << "Tahoma" << 24 << true << QColor(128, 0, 0);
+        QTest::newRow("Label6, window font") << "Label6"
+                                             << "Tahoma" << 16 << true << green;
+        QTest::newRow("Label10") << "Label10"
+                                 << "Tahoma" << 16 << true << red;
+        QTest::newRow("Label11") << "Label11"
+                                 << "Tahoma" << 11 << true << QColor(128, 128, 128);
+        QTest::newRow("Label12") << "Label12"
+                                 << "Tahoma" << 15 << true << QColor(0, 128, 128);
+        QTest::newRow("Edit1") << "Edit1"
+                               << "Tahoma" << 13 << true << purple;
+        QTest::newRow("Edit2") << "Edit2"
+                               << "Tahoma" << 16 << true << purple;
+        QTest::newRow("Edit4") << "Edit4"
+                               << "Tahoma" << 13 << true << black;
+        QTest::newRow("Edit6, rounded") << "Edit6"
+                                        << "Comfortaa" << 16 << false << green;
+        QTest::newRow("Edit15") << "Edit15"
+                                << "Tahoma" << 16 << true << red;
+        QTest::newRow("Button1, window font") << "Button1"
+                                              << "Tahoma" << 16 << true << green;
+        QTest::newRow("Button8") << "Button8"
+                                 << "Tahoma" << 13 << true << green;
+    }
+
+    void fontsAndColoursOfTheDesign() {
+        QFETCH(QString, control);
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        QFETCH(QColor, colour);
+        QWidget* widget = w->findChild<QWidget*>(control);
+        const QFontInfo font(widget->font());
+        QCOMPARE(font.family(), family);
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(font.bold(), bold);
+        const QPalette::ColorRole role = qobject_cast<QLabel*>(widget)        ? QPalette::WindowText
+                                         : qobject_cast<QPushButton*>(widget) ? QPalette::ButtonText
+                                                                              : QPalette::Text;
+        QCOMPARE(widget->palette().color(role), colour);
+    }
+
+    // The contrast of a control's text against its background, from its pixels.
+    static double Contrast(QWidget* control) {
+        const QImage shot = control->grab(control->rect().adjusted(3, 3, -3, -3))
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        std::vector<design::Rgb> pixels;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb c = shot.pixel(x, y);
+                pixels.push_back({uchar(qRed(c)), uchar(qGreen(c)), uchar(qBlue(c))});
+            }
+        }
+        return TextContrast(pixels);
+    }
+
+    // In a dark desktop palette every field and button shows its text at 4.5:1 or more: the
+    // desktop's pairs, not the design's text on the desktop's dark backgrounds.
+    void readableInADarkPalette() {
+        const QPalette light = QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
+        dark.setColor(QPalette::Base, QColor(45, 45, 45));
+        dark.setColor(QPalette::Text, QColor(238, 238, 236));
+        dark.setColor(QPalette::Button, QColor(60, 60, 60));
+        dark.setColor(QPalette::ButtonText, QColor(238, 238, 236));
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();  // as the event loop hands the change on
+        for (QLineEdit* field : Fields()) field->setText(QStringLiteral("1.4728"));
+        QStringList low;
+        for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPushButton*>(control))
+                continue;
+            const double contrast = Contrast(control);
+            if (contrast < 4.5)
+                low << QStringLiteral("%1 %2:1")
+                           .arg(control->objectName())
+                           .arg(contrast, 0, 'f', 2);
+        }
+        QApplication::setPalette(light);
+        QCoreApplication::processEvents();
+        QVERIFY2(low.isEmpty(), qPrintable(low.join(QStringLiteral(", "))));
+        // Back in the light palette, the design's colours again.
+        QCOMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
+    }
+
+    // In the desktop's own scheme (each scheme test sets one up: a KDE kdeglobals, a GTK theme,
+    // GNOME's high-contrast setting) every typed, computed and caption text stands at 4.5:1 or
+    // more against its background, measured from the pixels; in high contrast the labels too.
+    void readableInTheDesktopsScheme() {
+        const QString scheme = qEnvironmentVariable("HALVEX_TEST_SCHEME");
+        if (scheme.isEmpty()) QSKIP("runs in the colour scheme tests");
+        const bool highContrast = qEnvironmentVariableIsSet("HALVEX_TEST_HIGH_CONTRAST");
+        GSettings* a11y = g_settings_new("org.gnome.desktop.a11y.interface");
+        if (highContrast) {
+            // Switched on while Halvex runs, as GNOME's settings do.
+            QCOMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
+            g_settings_set_boolean(a11y, "high-contrast", TRUE);
+            QTRY_VERIFY(w->Edit1->palette().color(QPalette::Text) != QColor(128, 0, 128));
+        } else {
+            // The scheme took: the desktop's window is dark.
+            QVERIFY2(QApplication::palette().color(QPalette::Window).lightness() < 100,
+                     qPrintable(QApplication::palette().color(QPalette::Window).name()));
+        }
+        Type(w->Edit1, QStringLiteral("1.47"));
+        Type(w->Edit4, QStringLiteral("1.4700"));
+        Type(w->Edit5, QStringLiteral("0.0014"));
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+        QTest::mouseClick(w->Button9, Qt::LeftButton);
+        for (QLineEdit* field : Fields()) {
+            if (field->text().isEmpty()) field->setText(QStringLiteral("1.4728"));
+        }
+        QMap<QString, double> least = {{"typed", 21}, {"computed", 21}, {"captions", 21}};
+        if (highContrast) least["labels"] = 21;
+        for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QString kind;
+            if (qobject_cast<TResultEdit*>(control))
+                kind = QStringLiteral("computed");
+            else if (qobject_cast<QLineEdit*>(control))
+                kind = QStringLiteral("typed");
+            else if (qobject_cast<QPushButton*>(control))
+                kind = QStringLiteral("captions");
+            else if (qobject_cast<QLabel*>(control) && highContrast)
+                kind = QStringLiteral("labels");
+            if (kind.isEmpty()) continue;
+            least[kind] = std::min(least[kind], Contrast(control));
+        }
+        QStringList figures;
+        for (auto it = least.cbegin(); it != least.cend(); ++it)
+            figures << QStringLiteral("%1 %2:1").arg(it.key()).arg(it.value(), 0, 'f', 2);
+        qInfo("%s: the least contrast of %s", qPrintable(scheme),
+              qPrintable(figures.join(QStringLiteral(", "))));
+        if (highContrast) {
+            g_settings_set_boolean(a11y, "high-contrast", FALSE);
+            QTRY_COMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
+        }
+        g_object_unref(a11y);
+        for (auto it = least.cbegin(); it != least.cend(); ++it)
+            QVERIFY2(it.value() >= 4.5, qPrintable(figures.join(QStringLiteral(", "))));
+    }
+
+    void focusedButtonIsAsClearAsAFocusedField() {
+        // Pixels that change clearly (by 48 or more in some colour channel) when the control
+        // takes the focus.
+        auto clearlyChanged = [](QWidget* control, QWidget* elsewhere) {
+            elsewhere->setFocus();
+            if (!QTest::qWaitFor([&] { return elsewhere->hasFocus(); })) return -1;
+            const QImage before = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            control->setFocus();
+            if (!QTest::qWaitFor([&] { return control->hasFocus(); })) return -1;
+            const QImage after = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int changed = 0;
+            for (int y = 0; y < before.height(); ++y) {
+                for (int x = 0; x < before.width(); ++x) {
+                    const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
+                    changed +=
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))}) >= 48;
+                }
+            }
+            return changed;
+        };
+        const int field = clearlyChanged(w->Edit4, w->Edit5);
+        QVERIFY(field > 0);
+        for (QPushButton* button : w->findChildren<QPushButton*>()) {
+            const int changed = clearlyChanged(button, w->Edit5);
+            QVERIFY2(changed >= field, qPrintable(button->objectName()));
+        }
+    }
+
+    void layoutAtDesignSizes() {
+        // Labels are sized to their captions: each caption fits its label, which is within 10 %
+        // of the design width. Label1 carries the product's name, which is shorter than the
+        // design's caption.
+        for (const design::Control& c : design::TForm38::kControls) {
+            if (c.kind != design::Kind::Label || c.name == std::string_view("Label1")) continue;
+            const QLabel* label = w->findChild<QLabel*>(QString::fromLatin1(c.name));
+            // The caption as this font renders it fits whole.
+            QVERIFY2(label->size().expandedTo(label->sizeHint()) == label->size(),
+                     qPrintable(label->objectName() + " cuts its caption"));
+            const int width = label->width();
+            QVERIFY2(std::abs(width - c.width) <= c.width / 10,
+                     qPrintable(QStringLiteral("%1 is %2 wide, designed %3")
+                                    .arg(c.name)
+                                    .arg(width)
+                                    .arg(c.width)));
+        }
+        // No two controls overlap.
+        const QList<QWidget*> controls = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), qsizetype(std::size(design::TForm38::kControls)));
+        for (int a = 0; a < controls.size(); ++a) {
+            for (int b = a + 1; b < controls.size(); ++b) {
+                if (!controls[a]->isWindow() && !controls[b]->isWindow()) {
+                    QVERIFY2(!controls[a]->geometry().intersects(controls[b]->geometry()),
+                             qPrintable(controls[a]->objectName() + " overlaps " +
+                                        controls[b]->objectName()));
+                }
+            }
+        }
+    }
+};
+
+HALVEX_WINDOW_TEST_MAIN(DesignTest)
+#include "Design_test.moc"

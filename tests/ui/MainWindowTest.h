@@ -1,0 +1,82 @@
+// What the window tests of the Linux front end share: the one main window, shown on a real X
+// server, with helpers that type and click as a user does and read any error box that opens.
+// Each test file is its own program with its own tests of one concern (the file of ui/ of the
+// same name); its main is HALVEX_WINDOW_TEST_MAIN.
+#pragma once
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QObject>
+#include <QPushButton>
+#include <QStringList>
+#include <QtTest>
+#include <functional>
+
+#include "Application.h"
+#include "Unit38.h"
+#include "Unit38_design.h"
+
+// What an error box showed before the test closed it.
+struct ErrorSeen {
+    bool shown = false;
+    QString title, text;
+    int buttons = 0;
+    QString okCaption;
+    bool hasIcon = false;
+    bool fitsScreen = false;
+    bool scrolls = false;  // the message has more lines than it shows
+    bool modal = false;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString accessibleName, accessibleText;
+    QWidget* owner = nullptr;
+};
+
+// Runs `action`; any error box that opens meanwhile is read and closed with its OK button, so
+// a test can never hang on it.
+ErrorSeen WithErrorBox(const std::function<void()>& action);
+
+// The error box's message for a text that is not a number.
+QString NotANumber(const QString& text);
+
+// The design's names of the main window's controls of these kinds, in design order.
+QStringList DesignNames(std::initializer_list<design::Kind> kinds);
+
+// A plain field of the same font, colours and size as `field`, showing `text` from its
+// beginning without the focus: what the user would read in a stock field, inside `inside`.
+QImage Stock(const QLineEdit* field, const QString& text, const QRect& inside);
+
+// The main window, shown once for all the tests of a program; before each test it is active
+// and cleared.
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  protected:
+    TForm38* w = nullptr;
+
+    // Every field of the design, typed or computed.
+    QList<QLineEdit*> Fields() const;
+    QPushButton* Button(const QString& name) const { return w->findChild<QPushButton*>(name); }
+    QLineEdit* Field(const QString& name) const { return w->findChild<QLineEdit*>(name); }
+
+    // Types into a field as a user does: click into it, select all, type.
+    void Type(QLineEdit* field, const QString& text);
+    void FillEveryField();
+    void ExpectEveryFieldUnchanged();
+
+  private Q_SLOTS:
+    void initTestCase();
+    void init();
+};
+
+// A known environment before the application reads it: English number format, a private
+// config folder for KDE's file, and GSettings in memory with the test schemas; under
+// HALVEX_TEST_KDEGLOBALS a KDE session with that colour scheme. Then the test's tests run.
+int RunWindowTest(int argc, char** argv, const std::function<int(int, char**)>& run);
+
+#define HALVEX_WINDOW_TEST_MAIN(TestClass)                                 \
+    int main(int argc, char** argv) {                                      \
+        return RunWindowTest(argc, argv, [](int count, char** arguments) { \
+            TestClass test;                                                \
+            return QTest::qExec(&test, count, arguments);                  \
+        });                                                                \
+    }

@@ -1,0 +1,254 @@
+// The main window: its design, its rows, Enter, Clear, the tab order and the names screen readers
+// hear.
+#include <QAccessible>
+#include <QLabel>
+#include <QSet>
+
+#include "MainWindowTest.h"
+#include "Pictures.h"
+#include "window_rules.h"
+
+class Form38Test : public MainWindowTest {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void windowDesign() {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Halvex - No indicators!"));
+        QCOMPARE(w->size(), QSize(804, 497));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QTRY_VERIFY(!w->windowIcon().isNull());  // set once the first frame is shown
+        QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.halvex.Halvex"));
+        const QImage shot = w->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(4, 480)), QColor(192, 220, 192));  // money green
+        QCOMPARE(w->Label10->text(), QStringLiteral("Open Price + (Pips * 2)  =  Sell SL"));
+        for (QLineEdit* f : Fields()) QVERIFY(f->maxLength() >= 100000);
+    }
+
+    // A handler the design binds by name must exist, or its button would silently do nothing;
+    // and every button the window rules know must be bound in the design.
+    void everyBoundHandlerExistsAndEveryRuleIsBound() {
+        QStringList bound;
+        for (const design::Connection* c = design::TForm38::kConnections; c->sender; ++c) {
+            if (QLatin1String(c->receiver) != w->objectName()) continue;
+            QVERIFY2(w->metaObject()->indexOfSlot(c->slot) >= 0, c->slot);
+            if (QLatin1String(c->signal) == QLatin1String("clicked()"))
+                bound.append(QString::fromLatin1(c->sender));
+        }
+        for (const halvex::Button& b : halvex::kButtons) {
+            const QString name = QString::fromLatin1(b.button.data(), qsizetype(b.button.size()));
+            QVERIFY2(bound.contains(name), qPrintable(name));
+            QVERIFY(w->findChild<QPushButton*>(name));
+        }
+    }
+
+    void workedExamples_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Buy") << "Button1" << QStringList{"Edit4", "1.4700", "Edit5", "0.0014"}
+                             << "Edit6"
+                             << "1.4728000164032";
+        QTest::newRow("Buy TP") << "Button2" << QStringList{"Edit7", "1.4728", "Edit8", "0.0147"}
+                                << "Edit9"
+                                << "2.94280004501343";
+        QTest::newRow("Buy SL") << "Button3" << QStringList{"Edit10", "1.4707", "Edit11", "0.0014"}
+                                << "Edit12"
+                                << "1.4679000377655";
+        QTest::newRow("Sell") << "Button4" << QStringList{"Edit13", "1.4700", "Edit14", "0.0014"}
+                              << "Edit15"
+                              << "1.46720004081726";
+        QTest::newRow("Sell TP") << "Button5" << QStringList{"Edit16", "1.4672", "Edit17", "0.0147"}
+                                 << "Edit18"
+                                 << "-0.00279997661709785";
+        QTest::newRow("Sell SL") << "Button6" << QStringList{"Edit19", "1.4707", "Edit20", "0.0014"}
+                                 << "Edit21"
+                                 << "1.47350001335144";
+        QTest::newRow("Pips") << "Button9" << QStringList{"Edit1", "1.47"} << "Edit2"
+                              << "14.7000007629395";
+    }
+
+    void workedExamples() {
+        QFETCH(QString, button);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, result);
+        QFETCH(QString, expected);
+        for (int k = 0; k < inputs.size(); k += 2) Type(Field(inputs[k]), inputs[k + 1]);
+        Field(result)->setText("edited by hand");
+
+        QTest::mouseClick(Button(button), Qt::LeftButton);
+        QCOMPARE(Field(result)->text(), expected);
+        // Only the row's own result field changed.
+        for (QLineEdit* f : Fields()) {
+            if (f->objectName() != result && !inputs.contains(f->objectName()))
+                QVERIFY(f->text().isEmpty());
+        }
+
+        // Enter in any field of the row runs the row's button.
+        for (int k = 0; k < inputs.size(); k += 2) {
+            Field(result)->clear();
+            QTest::keyClick(Field(inputs[k]), Qt::Key_Return);
+            QCOMPARE(Field(result)->text(), expected);
+        }
+        Field(result)->clear();
+        QTest::keyClick(Field(result), Qt::Key_Enter);
+        QCOMPARE(Field(result)->text(), expected);
+    }
+
+    // A field scrolled while typing shows the beginning of its text once it loses the focus.
+    void fieldShowsItsBeginningWhenItLosesTheFocus() {
+        QLineEdit* field = Field(QStringLiteral("Edit13"));
+        const QString text = QStringLiteral("1.47000000000000000000000");
+        Type(field, text);
+        QVERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_VERIFY(!field->hasFocus());
+        const QRect inside = field->rect().adjusted(3, 3, -3, -3);
+        QCOMPARE(field->grab(inside).toImage().convertToFormat(QImage::Format_RGB32),
+                 Stock(field, text, inside));
+        // Another window taking the focus shows the beginning too, and the caret is where the
+        // user left it when the window comes back.
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        field->setCursorPosition(20);
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!field->hasFocus());
+        QCOMPARE(field->grab(inside).toImage().convertToFormat(QImage::Format_RGB32),
+                 Stock(field, text, inside));
+        w->activateWindow();
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(field->cursorPosition(), 20);
+    }
+
+    void failingClickShowsTheBoxAndChangesNothing_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << ""
+                               << "0.0014" << NotANumber("");
+        QTest::newRow("abc") << "1.47"
+                             << "abc" << NotANumber("abc");
+        QTest::newRow("comma") << "1,5"
+                               << "1" << NotANumber("1,5");
+        QTest::newRow("spaces kept") << " 1,5 "
+                                     << "1" << NotANumber(" 1,5 ");
+        QTest::newRow("overflow of the result")
+            << "2e38"
+            << "1e38" << QString::fromUtf8("Gleitkommaüberlauf.");
+        QTest::newRow("overflow of the first") << "1e39"
+                                               << "" << QString::fromUtf8("Gleitkommaüberlauf.");
+        QTest::newRow("markup") << "<b>x</b>"
+                                << "1" << NotANumber("<b>x</b>");
+        const QString words = QString("price level ").repeated(50).trimmed();
+        QTest::newRow("many words") << words << "1" << NotANumber(words);
+        const QString word(300, QLatin1Char('9'));
+        QTest::newRow("one long word") << word + "x"
+                                       << "1" << NotANumber(word + "x");
+        QTest::newRow("image markup") << "<img src=\"file:///etc/hostname\">"
+                                      << "1" << NotANumber("<img src=\"file:///etc/hostname\">");
+    }
+
+    void failingClickShowsTheBoxAndChangesNothing() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        FillEveryField();
+        w->Edit4->setText(first);
+        w->Edit5->setText(second);
+        w->Button1->setFocus();
+
+        // Twice in a row: each click shows its own box and the program carries on.
+        for (int round = 0; round < 2; ++round) {
+            const ErrorSeen seen =
+                WithErrorBox([&] { QTest::mouseClick(w->Button1, Qt::LeftButton); });
+            QVERIFY(seen.shown);
+            QCOMPARE(seen.title, Application->Title());
+            QCOMPARE(seen.text, message);  // shown literally, never as markup
+            QVERIFY2(!seen.scrolls, "the whole message shows");
+            QCOMPARE(seen.role, QAccessible::AlertMessage);
+            QCOMPARE(seen.accessibleName, Application->Title());
+            QCOMPARE(seen.accessibleText, message);
+            QCOMPARE(seen.buttons, 1);
+            QCOMPARE(seen.okCaption, QStringLiteral("OK"));
+            QVERIFY(seen.hasIcon);
+            QVERIFY(seen.modal);
+            QCOMPARE(seen.owner, static_cast<QWidget*>(w));
+            QCOMPARE(w->Edit6->text(), QStringLiteral("old Edit6"));
+            QVERIFY(!w->Button1->isDown());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Button1));
+        }
+        w->Edit4->setText("old Edit4");
+        w->Edit5->setText("old Edit5");
+        ExpectEveryFieldUnchanged();
+
+        // Still usable afterwards.
+        Type(w->Edit4, "1.4700");
+        Type(w->Edit5, "0.0014");
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+        QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));
+    }
+
+    void enterOnAFocusedButtonPressesIt() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            w->Edit4->setText("1.4700");
+            w->Edit5->setText("0.0014");
+            w->Edit6->clear();
+            w->Button1->setFocus();
+            QTRY_VERIFY(w->Button1->hasFocus());
+            QTest::keyClick(w->Button1, key);
+            QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));
+        }
+        w->Edit6->setText("kept");
+        w->Button7->setFocus();
+        QTest::keyClick(w->Button7, Qt::Key_Return);
+        QVERIFY(w->Edit6->text().isEmpty());
+    }
+
+    void clearEmptiesEveryField() {
+        FillEveryField();
+        QTest::mouseClick(w->Button7, Qt::LeftButton);
+        for (QLineEdit* f : Fields()) QVERIFY2(f->text().isEmpty(), qPrintable(f->objectName()));
+    }
+
+    void tabOrder() {
+        QStringList order;
+        for (const char* const* name = design::TForm38::kTabOrder; *name; ++name)
+            order << QString::fromLatin1(*name);
+        w->Edit1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Edit1));
+        for (int k = 1; k <= order.size(); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[k % order.size()]);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.last());
+        for (QLabel* label : w->findChildren<QLabel*>())
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        for (TImage* image : w->findChildren<TImage*>())
+            QCOMPARE(image->focusPolicy(), Qt::NoFocus);
+    }
+
+    // Every field and button has a name of its own.
+    void everyControlHasAnAccessibleName() {
+        QSet<QString> names;
+        qsizetype controls = 0;
+        for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPushButton*>(control))
+                continue;
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+            names.insert(control->accessibleName());
+            ++controls;
+        }
+        QVERIFY(controls > 0);
+        QCOMPARE(names.size(), controls);
+    }
+};
+
+HALVEX_WINDOW_TEST_MAIN(Form38Test)
+#include "Unit38_test.moc"
