@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "Application.h"
+#include "ErrorBox.h"
 #include "Pictures.h"
+#include "TResultEdit.h"
 #include "Unit38.h"
 #include "Unit38_design.h"
 #include "Unit40.h"
@@ -36,9 +38,10 @@ std::wstring gProgram;
 
 using namespace std::chrono_literals;
 
-// Polls until the condition holds or ten seconds have passed.
-bool WaitUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + 10s;
+// Polls until the condition holds or the time (ten seconds unless told) has passed.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::steady_clock::duration patience = 10s) {
+    const auto end = std::chrono::steady_clock::now() + patience;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(20ms);
@@ -235,8 +238,8 @@ class Program {
     }
     ErrorBox WaitForBox() const {
         ErrorBox box;
-        // Painted: its icon shows.
-        EXPECT_TRUE(WaitUntil([&] { return (box = Box()).window && box.stopIcon; }));
+        // Painted: its icon shows. A long message takes a while on a busy machine.
+        EXPECT_TRUE(WaitUntil([&] { return (box = Box()).window && box.stopIcon; }, 30s));
         return box;
     }
     void CloseBox(const ErrorBox& box) const {
@@ -528,27 +531,58 @@ TEST(Project31, AVeryLongMessageKeepsItsEndsAndItsButtonOnTheScreen) {
     }
 }
 
-// A 1,000,000-character word gets its box in about the time the same length with spaces takes
-// (both timed in this run, from the click to the painted box).
-TEST(Project31, AMillionCharacterWordGetsItsBoxAsFastAsSpacedText) {
+// A pasted 1,000,000-character word gets its box, as the same length with spaces does.
+TEST(Project31, AMillionCharacterWordGetsItsBox) {
     Program program;
-    const auto boxTime = [&](const std::wstring& pasted) {
-        program.Type("Edit4", pasted);
-        program.Type("Edit5", L"1");
-        const auto start = std::chrono::steady_clock::now();
-        program.Click("Button1");
-        const ErrorBox box = program.WaitForBox();
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        program.CloseBox(box);
-        return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    };
     std::wstring spaced(1000000, L'x');
     for (size_t k = 7; k < spaced.size(); k += 8) spaced[k] = L' ';
-    const auto withSpaces = boxTime(spaced);
-    const auto oneWord = boxTime(std::wstring(1000000, L'x'));
-    std::printf("a 1,000,000-character word: %lld ms, with spaces: %lld ms\n",
-                static_cast<long long>(oneWord), static_cast<long long>(withSpaces));
-    EXPECT_LE(oneWord, 3 * withSpaces + 500) << oneWord << " ms against " << withSpaces << " ms";
+    for (const std::wstring& pasted : {spaced, std::wstring(1000000, L'x')}) {
+        program.Type("Edit4", pasted);
+        program.Type("Edit5", L"1");
+        program.Click("Button1");
+        const ErrorBox box = program.WaitForBox();
+        EXPECT_TRUE(box.message.ends_with(pasted.substr(pasted.size() - 10) +
+                                          L"' ist kein gültiger Gleitkommawert."));
+        program.CloseBox(box);
+    }
+}
+
+// A long paste costs the box no more than its length: what surely fits is not measured, and
+// never more wrapped text than a screenful, whatever the length, for Wine takes time growing
+// with the square of the length to measure wrapped text. Counted in the characters measured,
+// for a word and for words, at 100,000 and 1,000,000 characters.
+TEST(Project31, ALongPasteIsMeasuredNoMoreThanItsLength) {
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = GetDC(nullptr);
+    const RECT workArea = {0, 0, 1280, 1024};
+    const auto measured = [&](const std::wstring& message) {
+        const ErrorBoxWork before = ErrorBoxWorkDone();
+        FittedMessage(message, dc, font, workArea);
+        const ErrorBoxWork after = ErrorBoxWorkDone();
+        return ErrorBoxWork{after.onOneLine - before.onOneLine, after.wrapped - before.wrapped};
+    };
+    const auto words = [](size_t length) {
+        std::wstring text(length, L'x');
+        for (size_t k = 7; k < text.size(); k += 8) text[k] = L' ';
+        return text;
+    };
+    const auto word = [](size_t length) { return std::wstring(length, L'x'); };
+    for (const auto& [name, paste] :
+         {std::pair{"a word", std::function(word)}, std::pair{"words", std::function(words)}}) {
+        SCOPED_TRACE(name);
+        const ErrorBoxWork tenth = measured(paste(100000)), whole = measured(paste(1000000));
+        std::printf(
+            "%s: characters measured for 1,000,000: %lld on one line, %lld wrapped; for "
+            "100,000: %lld and %lld\n",
+            name, whole.onOneLine, whole.wrapped, tenth.onOneLine, tenth.wrapped);
+        EXPECT_LE(whole.wrapped, 2 * tenth.wrapped + 1000);
+        EXPECT_LE(whole.onOneLine, 1000000 + 2 * tenth.onOneLine);
+    }
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
 }
 
 TEST(Project31, ClearEmptiesEveryField) {
@@ -569,11 +603,15 @@ TEST(Project31, ClearEmptiesEveryField) {
 
 TEST(Project31, ExampleWindowIsMadeOnceAndComesBackWhereItWasLeft) {
     Program program;
-    for (int k = 0; k < 3; ++k) program.Click("Button8");
+    // Sent, not posted: each click has been handled when the call returns.
+    for (int k = 0; k < 3; ++k) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(program.Control("Button8"), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 30000,
+                            &result);
+    }
     HWND example = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (example = program.Find(L"Halvex.TForm40")) != nullptr; }));
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(example) != 0; }));
-    Sleep(300);
     EXPECT_EQ(program.Windows(L"Halvex.TForm40").size(), 1u);
     EXPECT_EQ(GetWindow(example, GW_OWNER), program.Main());
     EXPECT_EQ(Text(example), L"Form40");
@@ -605,20 +643,113 @@ TEST(Project31, ExampleWindowIsMadeOnceAndComesBackWhereItWasLeft) {
     EXPECT_EQ(program.ExitCode(), 0u);
 }
 
-// The lowest 40 rows of a window's client area as the screen shows them.
-std::vector<COLORREF> BottomRows(HWND window) {
+// The pixels of a 32-bit bitmap, or of a part of the screen copied into one, row by row.
+std::vector<DWORD> PixelsOf(HBITMAP bitmap) {
+    BITMAP b = {};
+    GetObjectW(bitmap, sizeof b, &b);
+    const auto* bits = static_cast<const DWORD*>(b.bmBits);
+    std::vector<DWORD> pixels(bits, bits + size_t(b.bmWidth) * size_t(b.bmHeight));
+    for (DWORD& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+std::vector<DWORD> ScreenPixels(POINT corner, SIZE size) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, copy);
+    BitBlt(memory, 0, 0, size.cx, size.cy, screen, corner.x, corner.y, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    std::vector<DWORD> pixels = PixelsOf(copy);
+    DeleteObject(copy);
+    return pixels;
+}
+
+// The top and bottom 40 rows of a window's client area as the screen shows them: after a
+// scroll one of them is a part just painted, the other a part moved.
+struct Rows {
+    LONG width = 0;
+    std::vector<DWORD> pixels;
+    bool operator==(const Rows&) const = default;
+};
+
+Rows EdgeRows(HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    POINT corner = {0, client.bottom - 40};
-    ClientToScreen(window, &corner);
-    HDC screen = GetDC(nullptr);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < 40; ++y) {
-        for (int x = 0; x < client.right; x += 3)
-            pixels.push_back(GetPixel(screen, corner.x + x, corner.y + y));
+    POINT top = {0, 0}, bottom = {0, client.bottom - 40};
+    ClientToScreen(window, &top);
+    ClientToScreen(window, &bottom);
+    Rows rows = {client.right, ScreenPixels(top, {client.right, 40})};
+    const std::vector<DWORD> lower = ScreenPixels(bottom, {client.right, 40});
+    rows.pixels.insert(rows.pixels.end(), lower.begin(), lower.end());
+    return rows;
+}
+
+// The share of pixels that differ clearly, by more than 64 in a colour channel, between two
+// views of the same place: what a person sees change.
+double ClearlyDifferent(const Rows& a, const Rows& b) {
+    if (a.width != b.width || a.pixels.size() != b.pixels.size()) return 1;
+    size_t different = 0;
+    for (size_t k = 0; k < a.pixels.size(); ++k) {
+        const DWORD p = a.pixels[k], q = b.pixels[k];
+        int most = 0;
+        for (int shift : {0, 8, 16})
+            most = std::max(most, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+        different += most > 64;
     }
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return double(different) / double(std::max<size_t>(1, a.pixels.size()));
+}
+
+// The share of 8 by 8 blocks whose average colour differs clearly, by more than 24 in a
+// channel, between two views of the same place: what a person sees change, where the pixels
+// of a picture drawn at another phase of its scaling differ but look the same.
+double BlocksDifferent(const Rows& a, const Rows& b) {
+    if (a.width != b.width || a.pixels.size() != b.pixels.size()) return 1;
+    const LONG height = LONG(a.pixels.size()) / a.width;
+    size_t blocks = 0, different = 0;
+    for (LONG top = 0; top + 8 <= height; top += 8) {
+        for (LONG left = 0; left + 8 <= a.width; left += 8) {
+            int sums[2][3] = {};
+            for (LONG y = top; y < top + 8; ++y) {
+                for (LONG x = left; x < left + 8; ++x) {
+                    const size_t k = size_t(y * a.width + x);
+                    for (int c = 0; c < 3; ++c) {
+                        sums[0][c] += int((a.pixels[k] >> (8 * c)) & 0xFF);
+                        sums[1][c] += int((b.pixels[k] >> (8 * c)) & 0xFF);
+                    }
+                }
+            }
+            bool differs = false;
+            for (int c = 0; c < 3; ++c) differs |= std::abs(sums[0][c] - sums[1][c]) > 24 * 64;
+            different += differs;
+            ++blocks;
+        }
+    }
+    return double(different) / double(std::max<size_t>(1, blocks));
+}
+
+// Reads the rows until two reads in a row, 100 ms apart, agree and are what is wanted: the
+// program has painted and the screen shows it, however busy the machine.
+bool Settled(HWND window, Rows& rows, const std::function<bool(const Rows&)>& wanted) {
+    Rows last;
+    return WaitUntil(
+        [&] {
+            rows = EdgeRows(window);
+            if (rows == last && wanted(rows)) return true;
+            last = rows;
+            Sleep(100);
+            return false;
+        },
+        30s);
 }
 
 // The system's pixels per inch, as Windows keeps them for the user.
@@ -681,52 +812,49 @@ TEST(Project31, LayoutScalesWithThePixelsPerInch) {
             GetWindowRect(example, &frame);
             return IntersectRect(&both, &frame, &monitor.rcWork) && EqualRect(&both, &frame);
         }));
-        Sleep(300);
-        const std::vector<COLORREF> top = BottomRows(example);
-        PostMessageW(example, WM_VSCROLL, SB_BOTTOM, 0);
-        EXPECT_TRUE(WaitUntil([&] { return BottomRows(example) != top; }));
-        PostMessageW(example, WM_VSCROLL, SB_TOP, 0);
-        EXPECT_TRUE(WaitUntil([&] { return BottomRows(example) == top; }));
+        // After every scroll the window shows what a whole repaint shows there, and scrolled
+        // back it shows what it showed. Not to the pixel: the picture is scaled down from the
+        // 2x drawing (HALFTONE), and scrolled by a number of pixels that is not a whole number
+        // of its own, it is drawn at another phase of its scaling, whose anti-aliasing differs
+        // at every edge, as a person does not see. So against a whole repaint it is compared
+        // by the average colours of 8 by 8 blocks (up to 2 % may differ clearly, by 24: a part
+        // left unpainted differs in 5 %, the phase in up to 0.6 %); scrolled back, at the same
+        // phase again, pixel by pixel (up to 0.2 % may differ by more than 64: the picture one
+        // row off differs so in 2 %).
+        const auto alike = [](const Rows& a, const Rows& b) {
+            return ClearlyDifferent(a, b) <= 0.002;
+        };
+        // Painted: a picture, not an empty window.
+        Rows top;
+        ASSERT_TRUE(Settled(example, top, [](const Rows& r) {
+            return std::adjacent_find(r.pixels.begin(), r.pixels.end(), std::not_equal_to<>()) !=
+                   r.pixels.end();
+        }));
+        Rows shown = top;
+        const auto scroll = [&](const std::function<void()>& action, const char* what) {
+            SCOPED_TRACE(what);
+            const Rows before = shown;
+            action();
+            EXPECT_TRUE(Settled(example, shown, [&](const Rows& r) { return !alike(r, before); }));
+            // The whole window painted again, synchronously: what it should show.
+            RedrawWindow(example, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            Rows whole;
+            EXPECT_TRUE(Settled(example, whole, [](const Rows&) { return true; }));
+            EXPECT_LE(BlocksDifferent(shown, whole), 0.02);
+        };
+        scroll([&] { PostMessageW(example, WM_VSCROLL, SB_BOTTOM, 0); }, "to the bottom");
+        scroll([&] { PostMessageW(example, WM_VSCROLL, SB_TOP, 0); }, "to the top");
+        EXPECT_TRUE(alike(shown, top)) << ClearlyDifferent(shown, top);
         // The keys scroll it too.
-        for (WPARAM key : {WPARAM(VK_END), WPARAM(VK_NEXT), WPARAM(VK_DOWN)}) {
-            program.Key(example, key);
-            EXPECT_TRUE(WaitUntil([&] { return BottomRows(example) != top; })) << key;
-            program.Key(example, VK_HOME);
-            EXPECT_TRUE(WaitUntil([&] { return BottomRows(example) == top; })) << key;
+        for (const auto& [key, name] :
+             {std::pair{WPARAM(VK_END), "End"}, std::pair{WPARAM(VK_NEXT), "Page Down"},
+              std::pair{WPARAM(VK_DOWN), "Down"}}) {
+            scroll([&] { program.Key(example, key); }, name);
+            scroll([&] { program.Key(example, VK_HOME); }, "Home");
+            EXPECT_TRUE(alike(shown, top)) << name << ": " << ClearlyDifferent(shown, top);
         }
     }
     SetLogPixels(96);
-}
-
-// The pixels of a 32-bit bitmap, or of a part of the screen copied into one, row by row.
-std::vector<DWORD> PixelsOf(HBITMAP bitmap) {
-    BITMAP b = {};
-    GetObjectW(bitmap, sizeof b, &b);
-    const auto* bits = static_cast<const DWORD*>(b.bmBits);
-    std::vector<DWORD> pixels(bits, bits + size_t(b.bmWidth) * size_t(b.bmHeight));
-    for (DWORD& p : pixels) p &= 0xFFFFFF;
-    return pixels;
-}
-
-std::vector<DWORD> ScreenPixels(POINT corner, SIZE size) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, copy);
-    BitBlt(memory, 0, 0, size.cx, size.cy, screen, corner.x, corner.y, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    std::vector<DWORD> pixels = PixelsOf(copy);
-    DeleteObject(copy);
-    return pixels;
 }
 
 // At 192 pixels per inch a picture shows the picture drawn at twice the size pixel for pixel,
@@ -825,12 +953,23 @@ TEST(Project31, FieldsStayReadableInADarkScheme) {
     program.Click("Button4");
     ASSERT_TRUE(WaitUntil([&] { return !program.TextOf("Edit15").empty(); }));
     program.FocusOn("Edit20");
-    Sleep(300);
     for (const char* field : {"Edit1", "Edit2", "Edit4", "Edit6", "Edit13", "Edit15"}) {
         SCOPED_TRACE(field);
+        // Once painted: two reads in a row, 100 ms apart, agree and show some text.
+        std::vector<COLORREF> shown, last;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                shown = ScreenPixels(program.Control(field));
+                if (shown == last && std::adjacent_find(shown.begin(), shown.end(),
+                                                        std::not_equal_to<>()) != shown.end())
+                    return true;
+                last = shown;
+                Sleep(100);
+                return false;
+            },
+            30s));
         std::vector<design::Rgb> pixels;
-        for (COLORREF c : ScreenPixels(program.Control(field)))
-            pixels.push_back({GetRValue(c), GetGValue(c), GetBValue(c)});
+        for (COLORREF c : shown) pixels.push_back({GetRValue(c), GetGValue(c), GetBValue(c)});
         EXPECT_GE(TextContrast(pixels), 4.5);
     }
 }
@@ -1177,31 +1316,44 @@ TEST(Project31, CutResultsShowTheCutAtEveryWidth) {
     DestroyWindow(parent);
 }
 
-// A result of 100,000 characters repaints about as fast as a short one: the field measures no
-// more than it can show, and keeps what it measured (compared in one run).
-TEST(Project31, ALongResultRepaintsAsFastAsAShortOne) {
+// A result of 10,000 characters takes the work of one just too long for its field: the field
+// measures no more than it can show, and keeps what it measured; counted in the characters it
+// measures and lays out (make bench times Linux's twin). Not 100,000: Wine's edit control takes
+// time growing with the square of a run of digits to take them (15 to 30 s for 100,000).
+TEST(Project31, ALongResultTakesTheWorkOfAShortOne) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     TApplication application;
     TForm38 form;
     ShowWindow(form.Handle(), SW_SHOW);
     HWND field = form.Control("Edit6");
     SetFocus(form.Control("Edit1"));
-    const auto repaints = [&](const std::wstring& text) {
+    struct Work {
+        long long shown, repainted;  // for the text to show, then for 20 repaints of it
+    };
+    const auto work = [&](const std::wstring& text) {
+        const long long start = ResultCharactersHandled();
         SetWindowTextW(field, text.c_str());
         UpdateWindow(field);
-        const auto start = std::chrono::steady_clock::now();
+        const long long shown = ResultCharactersHandled();
         for (int k = 0; k < 20; ++k)
             RedrawWindow(field, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        return std::chrono::steady_clock::now() - start;
+        return Work{shown - start, ResultCharactersHandled() - shown};
     };
-    const auto shortOne = repaints(L"1.47350001335144");
-    const auto longOne = repaints(std::wstring(100000, L'7'));
-    std::printf("20 repaints of a 100,000-digit result: %lld ms, of a short one: %lld ms\n",
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(longOne).count()),
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(shortOne).count()));
-    EXPECT_LT(longOne, 3 * shortOne + std::chrono::milliseconds(100))
-        << std::chrono::duration_cast<std::chrono::milliseconds>(longOne).count() << " ms against "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(shortOne).count() << " ms";
+    // No glyph is narrower than a pixel: a repaint needs no more characters than the field is
+    // pixels wide.
+    RECT r;
+    GetClientRect(field, &r);
+    const long long perRepaint = r.right;
+    for (const std::wstring& end : {std::wstring(), std::wstring(L"E-5")}) {
+        SCOPED_TRACE(Narrow(L"digits" + end));
+        const Work justTooLong = work(std::wstring(100, L'7') + end);
+        const Work veryLong = work(std::wstring(10000, L'7') + end);
+        std::printf(
+            "characters handled for 10,000 digits%s: %lld to show, %lld for 20 repaints; "
+            "for 100: %lld and %lld\n",
+            Narrow(end).c_str(), veryLong.shown, veryLong.repainted, justTooLong.shown,
+            justTooLong.repainted);
+        EXPECT_LE(veryLong.shown, 2 * justTooLong.shown + perRepaint);
+        EXPECT_LE(veryLong.repainted, 20 * perRepaint);
+    }
 }

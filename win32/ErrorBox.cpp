@@ -8,8 +8,14 @@
 
 namespace {
 
-// The error box's text for a message: the message, with its middle left out where the whole
-// would not fit on a screen of this work area in this font; the start and the end stay.
+ErrorBoxWork work;
+
+}  // namespace
+
+ErrorBoxWork ErrorBoxWorkDone() {
+    return work;
+}
+
 std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, const RECT& workArea) {
     // A message box wraps only at spaces and lays its text out at a width of its own choice, so
     // the text is measured against the worst: a word must fit in a third of the screen's width,
@@ -21,11 +27,13 @@ std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, cons
     const int narrow = 25 * metrics.tmAveCharWidth;
     const int room = (workArea.bottom - workArea.top) / 2;
     const auto width = [&](std::wstring_view text) {
+        work.onOneLine += (long long)text.size();
         RECT r = {0, 0, 0, 0};
         DrawTextW(dc, text.data(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
         return r.right;
     };
     const auto height = [&](std::wstring_view text) {
+        work.wrapped += (long long)text.size();
         RECT r = {0, 0, narrow, 0};
         DrawTextW(dc, text.data(), int(text.size()), &r,
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
@@ -69,8 +77,6 @@ std::wstring FittedMessage(const std::wstring& message, HDC dc, HFONT font, cons
     SelectObject(dc, old);
     return shown;
 }
-
-}  // namespace
 
 void ShowErrorBox(HWND owner, const std::wstring& title, const std::u16string& message) {
     NONCLIENTMETRICSW metrics = {};

@@ -16,11 +16,14 @@ namespace {
 // Where a window keeps its result fields' tooltip; the property goes with the first field to go.
 constexpr const wchar_t* kTooltipProperty = L"Halvex.ResultTooltip";
 
+long long charactersHandled = 0;
+
 // A line of text laid out as an edit control lays out its own: by Uniscribe, with font
 // fallback and linking, so that a shortened text looks as the field would show it.
 class Line {
   public:
     Line(HDC dc, std::u16string_view text) {
+        charactersHandled += (long long)text.size();
         if (text.empty()) return;
         ScriptStringAnalyse(dc, text.data(), int(text.size()), int(text.size() * 3 / 2 + 16), -1,
                             SSA_LINK | SSA_FALLBACK | SSA_GLYPHS, -1, nullptr, nullptr, nullptr,
@@ -188,6 +191,8 @@ LRESULT CALLBACK Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
                 if (cut.fadeFrom >= 0) Fade(edit, cut.fadeFrom);
                 return 0;
             }
+            // The edit control lays out its whole text.
+            charactersHandled += GetWindowTextLengthW(edit);
             return DefSubclassProc(edit, message, wParam, lParam);
         }
         case WM_SETFOCUS:
@@ -236,4 +241,8 @@ bool ResultToolTip(NMTTDISPINFOW& request, std::wstring& text) {
                  MulDiv(480, GetDpiForWindow(edit), 96));
     request.lpszText = text.data();
     return true;
+}
+
+long long ResultCharactersHandled() {
+    return charactersHandled;
 }

@@ -17,3 +17,8 @@ void MakeResultField(HWND edit, HWND form);
 // Answers the tooltip's request for a result field's text: the whole text, kept in `text`,
 // where the field shows it cut; false (no tooltip) where it shows it whole.
 bool ResultToolTip(NMTTDISPINFOW& request, std::wstring& text);
+
+// How many characters result fields have measured or laid out to paint since the program
+// started: what their work grows with, counted so that it can be checked to stay within what a
+// field shows, whatever the length of its text.
+long long ResultCharactersHandled();
