@@ -71,6 +71,10 @@ class Server:
         self.process.wait()
 
 
+# How long a script in the page may take: on a busy machine far more than WebDriver's 30 s.
+SCRIPT_SECONDS = 180
+
+
 class Selenium:
     """What Chromium and WebKit share: their WebDriver through selenium."""
 
@@ -126,6 +130,7 @@ class Chromium(Selenium):
         options.add_experimental_option("prefs", {"intl.accept_languages": languages})
         self.driver = webdriver.Chrome(service=ChromeService("/usr/bin/chromedriver"),
                                        options=options)
+        self.driver.set_script_timeout(SCRIPT_SECONDS)
         if device:
             self.emulate(device)
 
@@ -194,6 +199,7 @@ class WebKit(Selenium):
         try:
             self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver",
                                               options=options)
+            self.driver.set_script_timeout(SCRIPT_SECONDS)
         finally:
             os.environ.clear()
             os.environ.update(saved)
@@ -227,7 +233,7 @@ class Firefox:
              "about:blank"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for_port(port, "Firefox")
         self.socket = websocket.create_connection(
-            "ws://127.0.0.1:%d/session" % port, timeout=60, suppress_origin=True)
+            "ws://127.0.0.1:%d/session" % port, timeout=SCRIPT_SECONDS, suppress_origin=True)
         self.sequence = 0
         self.command("session.new", {"capabilities": {}})
         self.context = self.command("browsingContext.getTree", {})["contexts"][0]["context"]

@@ -156,42 +156,44 @@ class EveryEngine(PageTest):
             "return r.bottom <= innerHeight && r.right <= innerWidth && ok.bottom <= innerHeight"))
         self.browser.press("Enter")
 
-    def test_long_texts_cost_what_short_ones_cost(self):
-        # Timed in the page, each pair in one run and in turns, the quickest round of each kept
-        # so that a busy machine does not count: the error box for a 1,000,000-character word
-        # against the same length with spaces, laid out (two rounds); 20 updates of a
-        # 100,000-character result against 20 of a short one, each text laid out once before
-        # (five rounds).
-        word, spaced, long_result, short_result = self.browser.script(
-            "const time = (f) => { const start = performance.now(); f(); "
-            "  return performance.now() - start; };"
-            "const box = (text) => time(() => {"
-            "  document.getElementById('Edit4').value = text;"
-            "  document.getElementById('Edit5').value = '1';"
-            "  document.getElementById('Button1').click();"
-            "  document.getElementById('ErrorBoxMessage').getBoundingClientRect();"
-            "  document.getElementById('ErrorBox').close();"
-            "});"
-            "const updates = (text) => { const input = document.getElementById('Edit21');"
-            "  input.value = text;"
-            "  input.dispatchEvent(new Event('input'));"  # the browser lays out the new text once
-            "  input.parentElement.getBoundingClientRect();"
-            "  return time(() => { for (let k = 0; k < 20; ++k) {"
-            "    input.dispatchEvent(new Event('input'));"
-            "    input.parentElement.getBoundingClientRect(); } }); };"
-            "const quickest = (rounds, first, second) => { let a = Infinity, b = Infinity;"
-            "  for (let round = 0; round < rounds; ++round) {"
-            "    a = Math.min(a, first()); b = Math.min(b, second()); }"
-            "  return [a, b]; };"
-            "return [...quickest(2, () => box('x'.repeat(1000000)),"
-            "                       () => box('xxxxxxx '.repeat(125000))),"
-            "        ...quickest(5, () => updates('7'.repeat(100000)),"
-            "                       () => updates('1.47350001335144'))]")
-        print(f"\n{ENGINE}: a 1,000,000-character box {word:.0f} ms, with spaces "
-              f"{spaced:.0f} ms; 20 updates of a 100,000-character result {long_result:.0f} ms, "
-              f"of a short one {short_result:.0f} ms", file=sys.stderr)
-        self.assertLessEqual(word, 3 * spaced + 200)
-        self.assertLessEqual(long_result, 3 * short_result + 100)
+    def test_a_million_character_word_gets_its_box(self):
+        # As the same length with spaces does, inside the viewport (make bench times both).
+        for word, times in (("x", 1000000), ("xxxxxxx ", 125000)):
+            text = word * times
+            self.browser.script("document.getElementById('Edit4').value = "
+                                "arguments[0].repeat(arguments[1])", word, times)
+            self.set_values({"Edit5": "1"})
+            self.browser.click("Button1")
+            self.assertIsNotNone(self.error_box())
+            self.assertTrue(self.browser.script(
+                "const m = document.getElementById('ErrorBoxMessage');"
+                "const ok = document.getElementById('ErrorBoxOk').getBoundingClientRect();"
+                "return m.textContent.endsWith(arguments[0]) && ok.bottom <= innerHeight"
+                " && ok.right <= innerWidth", text[-10:] + "' ist kein gültiger Gleitkommawert."))
+            self.browser.press("Enter")
+            self.assertTrue(self.closed("ErrorBox"))
+
+    def test_a_long_result_takes_the_work_of_a_short_one(self):
+        # A cut result measures no more of its text than can show: 100,000 characters take the
+        # work of 100, counted in the characters the field measures (make bench times both).
+        # One call a text, so that a busy machine never meets the script time limit.
+        work = ("const input = document.getElementById('Edit21'), field = input.parentElement;"
+                "const measured = () => Number(field.dataset.charactersMeasured || 0);"
+                "const start = measured();"
+                "input.value = arguments[0]; input.dispatchEvent(new Event('input'));"
+                "const shown = measured();"
+                "for (let k = 0; k < 20; ++k) input.dispatchEvent(new Event('input'));"
+                "return [shown - start, measured() - shown, input.clientWidth]")
+        for end in ("", "E-5"):
+            short_shown, short_updates, width = self.browser.script(work, "7" * 100 + end)
+            long_shown, long_updates, _ = self.browser.script(work, "7" * 100000 + end)
+            print(f"\n{ENGINE}: characters measured for 100,000 digits{end}: {long_shown} to "
+                  f"show, {long_updates} for 20 updates; for 100: {short_shown} and "
+                  f"{short_updates}", file=sys.stderr)
+            # No glyph is narrower than a pixel: an update needs no more characters than the
+            # field is pixels wide, a few times over as the core tries its cuts.
+            self.assertLessEqual(long_shown, 2 * short_shown + width)
+            self.assertLessEqual(long_updates, 2 * short_updates + 20 * width)
 
     def test_cut_results_say_so_and_stay_whole(self):
         # Without an exponent: the field from its beginning, the cut character fading out.

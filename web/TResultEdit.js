@@ -27,7 +27,13 @@ export function UpdateResult(input) {
   const style = getComputedStyle(input);
   const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
   measuring.font = style.font;
-  const width = (text) => measuring.measureText(text).width;
+  // What the work grows with, counted on the field (data-characters-measured), so that it can
+  // be checked to stay within what the field shows, whatever the length of its text.
+  let measured = 0;
+  const width = (text) => {
+    measured += text.length;
+    return measuring.measureText(text).width;
+  };
   const fits = (text) => width(text) <= room;
   // No glyph is narrower than a pixel: no more characters than that are ever measured, so a
   // pasted text of any length costs what a short one costs.
@@ -48,4 +54,5 @@ export function UpdateResult(input) {
   // Shown over the field only with an exponent.
   field.querySelector(".shown").textContent = shown === text ? "" : shown;
   if (cut) input.title = text; else input.removeAttribute("title");
+  field.dataset.charactersMeasured = Number(field.dataset.charactersMeasured || 0) + measured;
 }

@@ -2,8 +2,8 @@
 """The page's start-up in headless Chromium: the time until it computes beside a yardstick page
 with the same controls and pictures but no core (the time its scripts are done), medians of
 interleaved loads without caches, on this machine's network and CPU and on a slow phone's
-(Chromium's Slow 4G and a 4 times slower CPU); and the bytes a first visit fetches in all,
-the service worker's included.
+(Chromium's Slow 4G and a 4 times slower CPU); the bytes a first visit fetches in all, the
+service worker's included; and long texts against short ones in the page.
 
     web_bench.py <site folder> [runs]
 """
@@ -91,6 +91,51 @@ def first_visit_bytes(site):
         server.shutdown()
 
 
+# In the page, the quickest of rounds in turns: the error box for a 1,000,000-character word
+# against the same length with spaces, laid out; 20 updates of a 100,000-character result
+# against 20 of a short one, each text laid out once before.
+LONG_TEXTS = """
+const time = (f) => { const start = performance.now(); f(); return performance.now() - start; };
+const box = (text) => time(() => {
+  document.getElementById('Edit4').value = text;
+  document.getElementById('Edit5').value = '1';
+  document.getElementById('Button1').click();
+  document.getElementById('ErrorBoxMessage').getBoundingClientRect();
+  document.getElementById('ErrorBox').close();
+});
+const updates = (text) => {
+  const input = document.getElementById('Edit21');
+  input.value = text;
+  input.dispatchEvent(new Event('input'));
+  input.parentElement.getBoundingClientRect();
+  return time(() => { for (let k = 0; k < 20; ++k) {
+    input.dispatchEvent(new Event('input'));
+    input.parentElement.getBoundingClientRect(); } });
+};
+const quickest = (rounds, first, second) => {
+  let a = Infinity, b = Infinity;
+  for (let round = 0; round < rounds; ++round) { a = Math.min(a, first()); b = Math.min(b, second()); }
+  return [a, b];
+};
+return arguments[0] === 'box'
+  ? quickest(2, () => box('x'.repeat(1000000)), () => box('xxxxxxx '.repeat(125000)))
+  : quickest(5, () => updates('7'.repeat(100000)), () => updates('1.47350001335144'));
+"""
+
+
+def long_texts(site):
+    """Long texts against short ones in the page, in milliseconds."""
+    server, browser = Server(site), Chromium()
+    try:
+        browser.get(server.url)
+        wait(lambda: browser.script("return document.documentElement.dataset.ready === 'true'"),
+             60)
+        return browser.script(LONG_TEXTS, "box"), browser.script(LONG_TEXTS, "updates")
+    finally:
+        browser.quit()
+        server.stop()
+
+
 def main():
     site = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
@@ -103,6 +148,11 @@ def main():
                   " ratio %.2f (target <= 1.3)" % (what, page, plain, page / plain))
     print("  first visit fetches %d KB in all, the service worker's included"
           " (target <= 300 KB)" % (first_visit_bytes(site) // 1024))
+    (word, spaced), (long_result, short_result) = long_texts(site)
+    print("  error box: a 1,000,000-character word %.0f ms, with spaces %.0f ms, ratio %.2f"
+          % (word, spaced, word / spaced))
+    print("  result field: 20 updates of 100,000 digits %.1f ms, of a short result %.1f ms,"
+          " ratio %.2f" % (long_result, short_result, long_result / max(short_result, 0.1)))
 
 
 if __name__ == "__main__":
