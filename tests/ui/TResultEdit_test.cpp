@@ -175,20 +175,20 @@ class ResultFieldTest : public MainWindowTest {
         // is pixels wide.
         const qint64 perRepaint = field->width();
         for (const QString& end : {QString(), QStringLiteral("E-5")}) {
-            const Work near = work(QString(100, QLatin1Char('7')) + end);
-            const Work far = work(QString(100000, QLatin1Char('7')) + end);
+            const Work justTooLong = work(QString(100, QLatin1Char('7')) + end);
+            const Work veryLong = work(QString(100000, QLatin1Char('7')) + end);
             const QString figures =
                 QStringLiteral(
                     "characters handled for 100,000 digits%1: %2 to show, %3 for 20 "
                     "repaints; for 100: %4 and %5")
                     .arg(end)
-                    .arg(far.shown)
-                    .arg(far.repainted)
-                    .arg(near.shown)
-                    .arg(near.repainted);
+                    .arg(veryLong.shown)
+                    .arg(veryLong.repainted)
+                    .arg(justTooLong.shown)
+                    .arg(justTooLong.repainted);
             qInfo("%s", qPrintable(figures));
-            QVERIFY2(far.shown <= 2 * near.shown + perRepaint, qPrintable(figures));
-            QVERIFY2(far.repainted <= 20 * perRepaint, qPrintable(figures));
+            QVERIFY2(veryLong.shown <= 2 * justTooLong.shown + perRepaint, qPrintable(figures));
+            QVERIFY2(veryLong.repainted <= 20 * perRepaint, qPrintable(figures));
         }
     }
 };
