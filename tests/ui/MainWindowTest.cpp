@@ -1,6 +1,5 @@
 #include "MainWindowTest.h"
 
-#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
