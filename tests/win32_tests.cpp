@@ -808,9 +808,19 @@ TEST(Project31, LayoutScalesWithThePixelsPerInch) {
         GetClientRect(example, &inside);
         EXPECT_EQ(inside.right, MulDiv(design::TForm40::kWindow.width, 144, 96));
         SetWindowPos(example, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        // Moved, as far as the window manager's answer too: the place holds across a round
+        // trip through the program and 100 ms.
+        RECT last = {};
         ASSERT_TRUE(WaitUntil([&] {
             GetWindowRect(example, &frame);
-            return IntersectRect(&both, &frame, &monitor.rcWork) && EqualRect(&both, &frame);
+            const bool settled = EqualRect(&frame, &last) &&
+                                 IntersectRect(&both, &frame, &monitor.rcWork) &&
+                                 EqualRect(&both, &frame);
+            last = frame;
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(example, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &result);
+            if (!settled) Sleep(100);
+            return settled;
         }));
         // After every scroll the window shows what a whole repaint shows there, and scrolled
         // back it shows what it showed. Not to the pixel: the picture is scaled down from the
@@ -824,23 +834,25 @@ TEST(Project31, LayoutScalesWithThePixelsPerInch) {
         const auto alike = [](const Rows& a, const Rows& b) {
             return ClearlyDifferent(a, b) <= 0.002;
         };
-        // Painted: a picture, not an empty window.
-        Rows top;
-        ASSERT_TRUE(Settled(example, top, [](const Rows& r) {
-            return std::adjacent_find(r.pixels.begin(), r.pixels.end(), std::not_equal_to<>()) !=
-                   r.pixels.end();
-        }));
+        // The whole window painted again, synchronously, and on the screen: what it should
+        // show. (Right after a move, under load, the screen still shows what was there.)
+        const auto repainted = [&] {
+            RedrawWindow(example, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            Rows whole;
+            EXPECT_TRUE(Settled(example, whole, [](const Rows& r) {
+                return std::adjacent_find(r.pixels.begin(), r.pixels.end(),
+                                          std::not_equal_to<>()) != r.pixels.end();
+            }));
+            return whole;
+        };
+        const Rows top = repainted();
         Rows shown = top;
         const auto scroll = [&](const std::function<void()>& action, const char* what) {
             SCOPED_TRACE(what);
             const Rows before = shown;
             action();
             EXPECT_TRUE(Settled(example, shown, [&](const Rows& r) { return !alike(r, before); }));
-            // The whole window painted again, synchronously: what it should show.
-            RedrawWindow(example, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-            Rows whole;
-            EXPECT_TRUE(Settled(example, whole, [](const Rows&) { return true; }));
-            EXPECT_LE(BlocksDifferent(shown, whole), 0.02);
+            EXPECT_LE(BlocksDifferent(shown, repainted()), 0.02);
         };
         scroll([&] { PostMessageW(example, WM_VSCROLL, SB_BOTTOM, 0); }, "to the bottom");
         scroll([&] { PostMessageW(example, WM_VSCROLL, SB_TOP, 0); }, "to the top");
