@@ -632,9 +632,13 @@ TEST(Project31, ExampleWindowIsMadeOnceAndComesBackWhereItWasLeft) {
     EXPECT_EQ(program.ExitCode(), STILL_ACTIVE);
     program.Click("Button8");
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(example) != 0; }));
+    // Back where it was left, once the window manager has placed it.
     RECT again;
-    GetWindowRect(example, &again);
-    EXPECT_TRUE(EqualRect(&again, &moved));
+    EXPECT_TRUE(WaitUntil([&] {
+        GetWindowRect(example, &again);
+        return EqualRect(&again, &moved) != 0;
+    })) << again.left
+        << "," << again.top << " where it was left at " << moved.left << "," << moved.top;
     EXPECT_EQ(program.Windows(L"Halvex.TForm40").size(), 1u);
 
     // Closing the main window ends the program, the example window open or not.
