@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "Application.h"
@@ -741,19 +742,29 @@ double BlocksDifferent(const Rows& a, const Rows& b) {
     return double(different) / double(std::max<size_t>(1, blocks));
 }
 
-// Reads the rows until two reads in a row, 100 ms apart, agree and are what is wanted: the
-// program has painted and the screen shows it, however busy the machine.
-bool Settled(HWND window, Rows& rows, const std::function<bool(const Rows&)>& wanted) {
-    Rows last;
+// Reads until two reads in a row, 100 ms apart, agree and are what is wanted: the program has
+// painted and the screen shows it, however busy the machine.
+template <class Read, class Value = std::invoke_result_t<Read>>
+bool Settled(const Read& read, Value& value, const std::function<bool(const Value&)>& wanted) {
+    Value last;
     return WaitUntil(
         [&] {
-            rows = EdgeRows(window);
-            if (rows == last && wanted(rows)) return true;
-            last = rows;
+            value = read();
+            if (value == last && wanted(value)) return true;
+            last = value;
             Sleep(100);
             return false;
         },
         30s);
+}
+
+bool Settled(HWND window, Rows& rows, const std::function<bool(const Rows&)>& wanted) {
+    return Settled([&] { return EdgeRows(window); }, rows, wanted);
+}
+
+// Pixels that are not all of one colour: something painted, not an empty window or field.
+bool ShowsSomething(const std::vector<DWORD>& pixels) {
+    return std::adjacent_find(pixels.begin(), pixels.end(), std::not_equal_to<>()) != pixels.end();
 }
 
 // The system's pixels per inch, as Windows keeps them for the user.
@@ -843,10 +854,8 @@ TEST(Project31, LayoutScalesWithThePixelsPerInch) {
         const auto repainted = [&] {
             RedrawWindow(example, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             Rows whole;
-            EXPECT_TRUE(Settled(example, whole, [](const Rows& r) {
-                return std::adjacent_find(r.pixels.begin(), r.pixels.end(),
-                                          std::not_equal_to<>()) != r.pixels.end();
-            }));
+            EXPECT_TRUE(
+                Settled(example, whole, [](const Rows& r) { return ShowsSomething(r.pixels); }));
             return whole;
         };
         const Rows top = repainted();
@@ -971,19 +980,10 @@ TEST(Project31, FieldsStayReadableInADarkScheme) {
     program.FocusOn("Edit20");
     for (const char* field : {"Edit1", "Edit2", "Edit4", "Edit6", "Edit13", "Edit15"}) {
         SCOPED_TRACE(field);
-        // Once painted: two reads in a row, 100 ms apart, agree and show some text.
-        std::vector<COLORREF> shown, last;
-        EXPECT_TRUE(WaitUntil(
-            [&] {
-                shown = ScreenPixels(program.Control(field));
-                if (shown == last && std::adjacent_find(shown.begin(), shown.end(),
-                                                        std::not_equal_to<>()) != shown.end())
-                    return true;
-                last = shown;
-                Sleep(100);
-                return false;
-            },
-            30s));
+        // Once painted: two reads in a row agree and show some text.
+        std::vector<COLORREF> shown;
+        EXPECT_TRUE(Settled([&] { return ScreenPixels(program.Control(field)); }, shown,
+                            std::function<bool(const std::vector<COLORREF>&)>(ShowsSomething)));
         std::vector<design::Rgb> pixels;
         for (COLORREF c : shown) pixels.push_back({GetRValue(c), GetGValue(c), GetBValue(c)});
         EXPECT_GE(TextContrast(pixels), 4.5);
