@@ -42,8 +42,9 @@ QFont Font(int pixels, bool bold, const QString& family) {
 
 namespace {
 
-// Writes a baseline JFIF JPEG: RGB in, YCbCr out, standard Huffman tables.
-void SaveJpeg(const QImage& picture, const QString& path) {
+// Writes a baseline JFIF JPEG of a picture drawn at `scale` screen pixels per design pixel:
+// RGB in, YCbCr out, standard Huffman tables.
+void SaveJpeg(const QImage& picture, const QString& path, int scale = 1) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!file) throw std::runtime_error("cannot write " + path.toStdString());
@@ -57,10 +58,13 @@ void SaveJpeg(const QImage& picture, const QString& path) {
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 92, TRUE);
-    // Full-resolution colour (4:4:4): drawn edges and small coloured text stay crisp, and the
-    // decoder has no chroma to upsample.
-    for (int c = 0; c < info.num_components; ++c) {
+    // At the design size, fine quality and full-resolution colour (4:4:4): drawn edges and
+    // small coloured text stay crisp. On sharp screens a pixel is too small to show what
+    // stronger compression loses, and colour at half the resolution (4:2:0, libjpeg's
+    // default) is still one sample per design pixel: far fewer bytes for the same look.
+    const int quality = scale == 1 ? 92 : scale == 2 ? 85 : 80;
+    jpeg_set_quality(&info, quality, TRUE);
+    for (int c = 0; scale == 1 && c < info.num_components; ++c) {
         info.comp_info[c].h_samp_factor = 1;
         info.comp_info[c].v_samp_factor = 1;
     }
@@ -312,9 +316,13 @@ QImage Note(int width, int height, QColor tint, const QString& value, const QStr
     return image;
 }
 
-// The icon: a green tile with rising candles and an upward arrow. The window icon fills its
-// square; the desktop icons round the tile's corners on a transparent ground.
-QImage Icon(int size, bool rounded) {
+// The icon: a green tile with rising candles and an upward arrow. The window icon and the
+// touch icon fill their square (iPhones and iPads round it themselves); the desktop icons
+// round the tile's corners on a transparent ground; the maskable one fills its square and
+// keeps the drawing within the middle circle that every mask leaves (80 % across).
+enum class IconShape { Square, Rounded, Maskable };
+
+QImage Icon(int size, IconShape shape) {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -325,10 +333,15 @@ QImage Icon(int size, bool rounded) {
     tile.setColorAt(1, QColor(12, 96, 44));
     p.setPen(Qt::NoPen);
     p.setBrush(tile);
-    if (rounded) {
+    if (shape == IconShape::Rounded) {
         p.drawRoundedRect(QRectF(6, 6, 132, 132), 26, 26);
     } else {
         p.drawRect(QRectF(0, 0, 144, 144));
+    }
+    if (shape == IconShape::Maskable) {
+        p.translate(72, 72);
+        p.scale(0.8, 0.8);
+        p.translate(-72, -72);
     }
     // Candles, left out where the icon is too small to tell them apart.
     const bool small = size <= 24;
@@ -371,7 +384,7 @@ int main(int argc, char** argv) {
         for (int scale : {1, 2, 3}) {
             const QString at = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
             const auto save = [&](const QImage& picture, const QString& name) {
-                SaveJpeg(picture, assets.filePath(name + at + QStringLiteral(".jpg")));
+                SaveJpeg(picture, assets.filePath(name + at + QStringLiteral(".jpg")), scale);
             };
             save(Banknotes(scale), QStringLiteral("banknotes"));
             save(MoneyArrow(scale), QStringLiteral("money-arrow"));
@@ -387,13 +400,16 @@ int main(int argc, char** argv) {
                  QStringLiteral("note-200"));
         }
         SaveJpeg(ExamplePicture(), assets.filePath("example.jpg"));
-        SaveJpeg(ExamplePicture(2), assets.filePath("example@2x.jpg"));
+        SaveJpeg(ExamplePicture(2), assets.filePath("example@2x.jpg"), 2);
         // The window icon is a 24-bit picture, read by the windows' own JPEG decoder.
-        SaveJpeg(Icon(144, false), assets.filePath("window-icon.jpg"));
+        SaveJpeg(Icon(144, IconShape::Square), assets.filePath("window-icon.jpg"));
         QDir().mkpath(assets.filePath("icons"));
         for (int size : {16, 24, 32, 48, 192, 256, 512}) {
-            Icon(size, true).save(assets.filePath(QStringLiteral("icons/halvex-%1.png").arg(size)));
+            Icon(size, IconShape::Rounded)
+                .save(assets.filePath(QStringLiteral("icons/halvex-%1.png").arg(size)));
         }
+        Icon(180, IconShape::Square).save(assets.filePath("icons/halvex-touch-180.png"));
+        Icon(512, IconShape::Maskable).save(assets.filePath("icons/halvex-maskable-512.png"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "draw_pictures: %s\n", e.what());
         return 1;
