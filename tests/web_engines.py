@@ -55,15 +55,17 @@ def wait(condition, seconds=10):
 
 
 class Server:
-    """A folder on a port of its own under Python's own server, until stopped."""
+    """A folder on a port of its own (site_server.py), until stopped; mode is "" (a static
+    host), "--redirect-index" or "--silent"."""
 
-    def __init__(self, folder, port=None):
+    def __init__(self, folder, port=None, mode=""):
         self.folder = folder
         self.port = port or free_port()
         self.url = "http://127.0.0.1:%d/" % self.port
         self.process = subprocess.Popen(
-            ["/usr/bin/python3", "-m", "http.server", str(self.port), "--bind", "127.0.0.1",
-             "--directory", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "site_server.py"),
+             folder, str(self.port)] + ([mode] if mode else []),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for_port(self.port, "the server")
 
     def stop(self):
@@ -106,6 +108,12 @@ class Selenium:
         self.driver.switch_to.active_element.send_keys(
             {"Enter": Keys.ENTER, "Escape": Keys.ESCAPE, "Tab": Keys.TAB}[key])
 
+    def viewport(self, width, height):
+        """The page's viewport at this size, the window's own frame and bars added."""
+        self.driver.set_window_size(width, height)
+        inner = self.script("return [innerWidth, innerHeight]")
+        self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+
     def screenshot(self, path, selector=None):
         if selector:
             self.driver.find_element(By.CSS_SELECTOR, selector).screenshot(path)
@@ -119,7 +127,9 @@ class Selenium:
 class Chromium(Selenium):
     name = "Chromium"
 
-    def __init__(self, languages="en-US,en", device=None):
+    def __init__(self, languages="en-US,en", device=None, prefs=None):
+        """prefs: Chromium's own settings besides the languages, such as a minimum font size
+        ("webkit.webprefs.minimum_font_size")."""
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
@@ -127,7 +137,8 @@ class Chromium(Selenium):
                          "--disable-sync", "--window-size=900,640",
                          "--lang=" + languages.split(",")[0]]:
             options.add_argument(argument)
-        options.add_experimental_option("prefs", {"intl.accept_languages": languages})
+        options.add_experimental_option("prefs", {"intl.accept_languages": languages,
+                                                  **(prefs or {})})
         self.driver = webdriver.Chrome(service=ChromeService("/usr/bin/chromedriver"),
                                        options=options)
         self.driver.set_script_timeout(SCRIPT_SECONDS)
@@ -312,6 +323,10 @@ class Firefox:
 
     def press(self, key):
         self.keys(self.KEYS[key])
+
+    def viewport(self, width, height):
+        self.command("browsingContext.setViewport", {
+            "context": self.context, "viewport": {"width": width, "height": height}})
 
     def screenshot(self, path, selector=None):
         params = {"context": self.context}

@@ -33,6 +33,7 @@ WORKED_EXAMPLES = [
 ]
 
 READY = "return document.documentElement.dataset.ready === 'true'"
+LONGEST_RESULT = max((row[3] for row in WORKED_EXAMPLES), key=len)
 
 
 class PageTest(unittest.TestCase):
@@ -40,13 +41,15 @@ class PageTest(unittest.TestCase):
 
     languages = "en-US,en"
     device = None
+    prefs = None
     engine = None
 
     @classmethod
     def setUpClass(cls):
         cls.server = Server(SITE)
         engine = cls.engine or ENGINES[ENGINE]
-        cls.browser = engine(cls.languages, cls.device) if cls.device else engine(cls.languages)
+        settings = {"device": cls.device, "prefs": cls.prefs}
+        cls.browser = engine(cls.languages, **{k: v for k, v in settings.items() if v})
 
     @classmethod
     def tearDownClass(cls):
@@ -84,6 +87,28 @@ class PageTest(unittest.TestCase):
     def closed(self, dialog):
         return wait(lambda: not self.browser.script(
             "return document.getElementById(arguments[0]).open", dialog))
+
+    def one_column_faults(self):
+        """What keeps the one column from serving a finger: sideways scrolling, a control off
+        the page, smaller than 44 px or with text under 16 px, and a result that does not show
+        whole (each result field is given the longest of the worked results)."""
+        return self.browser.script(
+            "const page = document.documentElement, faults = [];"
+            "if (page.scrollWidth > page.clientWidth) faults.push('sideways scrolling');"
+            "for (const e of document.querySelectorAll('#Form38 input, #Form38 button,"
+            "                                           #Form38 .label')) {"
+            "  const r = e.getBoundingClientRect();"
+            "  if (r.left + scrollX < 0 || r.right + scrollX > page.scrollWidth)"
+            "    faults.push(e.id + ' outside');"
+            "  if (!e.matches('.label') && (r.width < 44 || r.height < 44 ||"
+            "      parseFloat(getComputedStyle(e).fontSize) < 16)) faults.push(e.id + ' small');"
+            "}"
+            "for (const input of document.querySelectorAll('.result input')) {"
+            "  input.value = arguments[0]; input.dispatchEvent(new Event('input'));"
+            "  if (input.scrollWidth > input.clientWidth"
+            "      || input.parentElement.classList.contains('cut')) faults.push(input.id + ' cut');"
+            "}"
+            "return faults", LONGEST_RESULT)
 
     def do_worked_examples(self):
         for button, inputs, result, expected in WORKED_EXAMPLES:
@@ -268,6 +293,18 @@ class EveryEngine(PageTest):
             "}).map(e => e.id || e.firstChild.id)")
         self.assertEqual(misplaced, [])
 
+    def test_one_column_below_the_design_width(self):
+        # With a mouse too: a window narrower than the design gets the one column, whole.
+        try:
+            self.browser.viewport(600, 800)
+            self.open_page()
+            self.assertEqual(self.one_column_faults(), [])
+            self.set_values({"Edit1": "1.47"})
+            self.browser.click("Button9")
+            self.assertEqual(self.value("Edit2"), "14.7000007629395")
+        finally:
+            self.browser.viewport(900, 640)
+
     def test_the_page_as_the_readme_shows_it(self):
         if not SCREENSHOTS:
             self.skipTest("no screenshot asked for")
@@ -286,6 +323,24 @@ class GermanBrowser(PageTest):
         self.set_values({"Edit4": "1,4700", "Edit5": "0,0014"})
         self.browser.click("Button1")
         self.assertEqual(self.value("Edit6"), "1,4728000164032")
+
+
+class ArabicBrowser(PageTest):
+    """Intl's own separator here is "٫" (with Arabic digits); prices come with Latin ones."""
+
+    languages = "ar-EG,ar"
+
+    def test_computes_with_a_full_stop(self):
+        self.assertEqual(self.browser.script(
+            "return new Intl.NumberFormat(navigator.languages).formatToParts(1.5)"
+            ".find(p => p.type === 'decimal').value"), "\u066b", "the browser's language")
+        self.set_values({"Edit4": "1.4700", "Edit5": "0.0014"})
+        self.browser.click("Button1")
+        self.assertEqual(self.value("Edit6"), "1.4728000164032")
+
+
+class PersianBrowser(ArabicBrowser):
+    languages = "fa-IR,fa"
 
 
 class UnknownLanguage(PageTest):
@@ -308,9 +363,10 @@ class UnknownLanguage(PageTest):
 class Phone(PageTest):
     engine = Chromium
     device = PHONE
-    # Portrait and landscape at the widths of phones, split screens and tablets.
+    # Portrait and landscape at the widths of phones, split screens and tablets, and touch
+    # screens wider than the design: phones on their side, iPads.
     SIZES = [(320, 568), (568, 320), (360, 740), (740, 360), (683, 768), (768, 683),
-             (768, 1024), (1024, 768)]
+             (768, 1024), (1024, 768), (844, 390), (915, 412), (810, 1080)]
 
     def resize(self, width, height):
         self.browser.emulate({"width": width, "height": height, "scale": self.device["scale"]})
@@ -337,19 +393,11 @@ class Phone(PageTest):
             ".filter(e => e.scrollWidth > e.clientWidth).map(e => e.id)")
         self.assertEqual(cut, [])
 
-    def test_nothing_off_the_screen_at_any_width(self):
+    def test_one_column_for_fingers_at_every_size(self):
         for width, height in self.SIZES:
             self.resize(width, height)
             self.open_page()
-            outside = self.browser.script(
-                "const page = document.documentElement;"
-                "const controls = [...document.querySelectorAll("
-                "  '#Form38 input, #Form38 button, #Form38 .label')].filter(e => e.offsetParent);"
-                "return [page.scrollWidth > innerWidth ? 'sideways scrolling' : null,"
-                "  ...controls.filter(e => { const r = e.getBoundingClientRect();"
-                "    return r.left + scrollX < 0 || r.right + scrollX > page.scrollWidth; })"
-                "  .map(e => e.id)].filter(Boolean)")
-            self.assertEqual(outside, [], "%dx%d" % (width, height))
+            self.assertEqual(self.one_column_faults(), [], "%dx%d" % (width, height))
             # The last row is reachable by a finger too.
             self.browser.type("Edit19", "1.4707")
             self.browser.type("Edit20", "0.0014")
@@ -426,20 +474,118 @@ class Desktop(PageTest):
             "return document.getElementById('ErrorBoxMessage').lang"), "de")
         self.browser.press("Enter")
 
+    def drag(self, start, end):
+        for kind, at in [("mousePressed", start), ("mouseMoved", end), ("mouseReleased", end)]:
+            self.browser.cdp("Input.dispatchMouseEvent", {
+                "type": kind, "x": at[0], "y": at[1], "button": "left", "clickCount": 1})
+
     def test_example_window_moves_by_its_title_bar_and_opens_where_it_was_left(self):
         self.browser.click("Button8")
         where = "const r = document.getElementById('Form40').getBoundingClientRect();" \
                 "return [Math.round(r.left), Math.round(r.top)]"
         left, top = self.browser.script(where)
-        x, y = left + 100, top + 8
-        for kind, at in [("mousePressed", (x, y)), ("mouseMoved", (x - 60, y + 40)),
-                         ("mouseReleased", (x - 60, y + 40))]:
-            self.browser.cdp("Input.dispatchMouseEvent", {
-                "type": kind, "x": at[0], "y": at[1], "button": "left", "clickCount": 1})
-        self.assertEqual(self.browser.script(where), [left - 60, top + 40])
+        x, y, dx = left + 100, top + 8, -(left // 2)
+        self.drag((x, y), (x + dx, y + 40))
+        self.assertEqual(self.browser.script(where), [left + dx, top + 40])
         self.browser.press("Escape")
         self.browser.click("Button8")
-        self.assertEqual(self.browser.script(where), [left - 60, top + 40])
+        self.assertEqual(self.browser.script(where), [left + dx, top + 40])
+
+    def test_example_window_stays_on_the_screen_when_the_screen_shrinks(self):
+        # Moved to the right as far as it goes, then the window narrowed to half a screen and
+        # made shorter: its title bar and close control are still there to take.
+        title_and_close = (
+            "const title = document.querySelector('#Form40 .title').getBoundingClientRect();"
+            "const close = document.querySelector('#Form40 .close').getBoundingClientRect();"
+            "const screen = document.documentElement;"
+            "return [title, close].every(r => r.left >= 0 && r.top >= 0"
+            "  && r.right <= screen.clientWidth && r.bottom <= screen.clientHeight)")
+        self.browser.click("Button8")
+        x, y = self.browser.script(
+            "const r = document.querySelector('#Form40 .title').getBoundingClientRect();"
+            "return [r.left + 40, r.top + 8]")
+        self.drag((x, y), (x + 2000, y + 2000))
+        self.assertTrue(self.browser.script(title_and_close), "dragged")
+        try:
+            for width, height in [(450, 640), (450, 300)]:
+                self.browser.cdp("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                self.assertTrue(wait(lambda: self.browser.script(title_and_close)),
+                                "%dx%d" % (width, height))
+            self.browser.press("Escape")
+            self.browser.cdp("Emulation.setDeviceMetricsOverride", {
+                "width": 900, "height": 640, "deviceScaleFactor": 1, "mobile": False})
+            self.browser.click("Button8")
+            self.assertTrue(self.browser.script(title_and_close), "opened again")
+        finally:
+            self.browser.cdp("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_never_sideways_where_a_scrollbar_takes_from_the_design(self):
+        # A classic scrollbar (15 px here) in a window a little wider than the design: the one
+        # column rather than a page that scrolls sideways. Where the design fits, the design.
+        self.browser.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": 900, "height": 400, "deviceScaleFactor": 1, "mobile": False})
+        try:
+            self.open_page()
+            self.assertGreater(self.browser.script(
+                "return innerWidth - document.documentElement.clientWidth"), 0, "no scrollbar")
+            for width, height, column in [(804, 400, True), (811, 400, True), (818, 400, True),
+                                          (820, 400, False), (804, 700, False)]:
+                self.browser.cdp("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                self.open_page()
+                page = "const page = document.documentElement;" \
+                       "return [page.scrollWidth > page.clientWidth," \
+                       " document.getElementById('Column').media === 'all']"
+                self.assertEqual(self.browser.script(page), [False, column],
+                                 "%dx%d" % (width, height))
+        finally:
+            self.browser.cdp("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_described_and_installable_on_every_home_screen(self):
+        found = self.browser.script(
+            "const icon = (href) => new Promise((done) => { const i = new Image();"
+            "  i.onload = () => done([i.naturalWidth, i.naturalHeight]);"
+            "  i.onerror = () => done(null); i.src = href; });"
+            "return fetch('manifest.webmanifest').then((r) => r.json()).then((manifest) => {"
+            "  const maskable = manifest.icons.find(i => i.purpose === 'maskable');"
+            "  return Promise.all([document.querySelector('meta[name=description]').content,"
+            "    icon(document.querySelector('link[rel=apple-touch-icon]').href),"
+            "    maskable ? icon(maskable.src) : null,"
+            "    [...document.images].filter(i => !i.getAttribute('width')"
+            "                                     || !i.getAttribute('height')).length]); })")
+        description, touch, maskable, unsized = found
+        self.assertGreater(len(description), 40)
+        self.assertEqual(touch, [180, 180])
+        self.assertEqual(maskable, [512, 512])
+        self.assertEqual(unsized, 0)
+
+    def test_a_core_that_cannot_download_says_so_and_reloads(self):
+        self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source":
+            "window.unhandled = [];"
+            "addEventListener('unhandledrejection', (e) => unhandled.push(String(e.reason)));"})
+        self.browser.cdp("Network.enable", {})
+        self.browser.cdp("Network.setBlockedURLs", {"urls": ["*/halvex.wasm*"]})
+        self.browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+        self.browser.cdp("Network.setBypassServiceWorker", {"bypass": True})
+        try:
+            self.browser.get(self.server.url)
+            self.assertTrue(wait(lambda: self.browser.script(
+                "return document.getElementById('Status').classList.contains('failed')")))
+            status = self.browser.script(
+                "const s = document.getElementById('Status');"
+                "return [s.textContent, s.getAttribute('role'), s.querySelector('button') !== null]")
+            self.assertIn("halvex.wasm", status[0])
+            self.assertEqual(status[1:], ["alert", True])
+            self.assertEqual(self.browser.script("return window.unhandled"), [])
+            # Once the network is back, the status's button brings the calculator.
+            self.browser.cdp("Network.setBlockedURLs", {"urls": []})
+            self.browser.script("document.querySelector('#Status button').id = 'Reload'")
+            self.browser.click("Reload")
+            self.assertTrue(wait(lambda: self.browser.script(READY)))
+        finally:
+            self.browser.cdp("Network.setBlockedURLs", {"urls": []})
+            self.browser.cdp("Network.setBypassServiceWorker", {"bypass": False})
 
     def contrast(self, name):
         """The contrast of a control's text against its background, from the pixels on the
@@ -547,64 +693,154 @@ class Desktop(PageTest):
             self.browser.cdp("Network.setBypassServiceWorker", {"bypass": False})
 
 
+class LargeText(PageTest):
+    """Text enlarged alone, by a minimum font size of 24 px: the one column, every control's
+    text whole in its control."""
+
+    engine = Chromium
+    prefs = {"webkit.webprefs.minimum_font_size": 24}
+
+    def test_every_control_holds_its_text(self):
+        self.assertEqual(self.browser.script(
+            "return getComputedStyle(document.getElementById('Edit1')).fontSize"), "24px")
+        cut = self.browser.script(
+            "return [...document.querySelectorAll('#Form38 input, #Form38 button')].filter(e => {"
+            "  const style = getComputedStyle(e);"
+            "  const inside = e.clientHeight - parseFloat(style.paddingTop)"
+            "                 - parseFloat(style.paddingBottom);"
+            "  return inside < parseFloat(style.fontSize) || e.scrollWidth > e.clientWidth;"
+            "}).map(e => e.id)")
+        self.assertEqual(cut, [])
+        self.assertEqual(self.one_column_faults(), [])
+        self.browser.type("Edit1", "1.47")
+        self.browser.click("Button9")
+        self.assertEqual(self.value("Edit2"), "14.7000007629395")
+
+
 class Offline(unittest.TestCase):
+    """A returning visitor's page on no network, a silent one, a host that redirects
+    /index.html, and new builds."""
+
+    def visit(self, site=None, mode=""):
+        """A server for the site and a Chromium that has visited it once and keeps it."""
+        self.server, self.browser = Server(site or SITE, mode=mode), Chromium()
+        self.addCleanup(self.browser.quit)
+        self.addCleanup(lambda: self.server.stop())
+        self.browser.get(self.server.url)
+        self.assertTrue(self.kept(), "the service worker never kept the page")
+
+    def kept(self):
+        """Whether the service worker controls the page and keeps the pictures it shows."""
+        return wait(lambda: self.browser.script(
+            "if (!navigator.serviceWorker.controller) return false;"
+            "return Promise.all([...document.images].filter(i => i.currentSrc)"
+            "  .map(i => caches.match(i.currentSrc))).then(found => found.every(Boolean))"), 30)
+
+    def ready(self, url=None):
+        if url:
+            self.browser.get(url)
+        else:
+            self.browser.driver.refresh()
+        return wait(lambda: self.browser.script(READY), 30)
+
+    def computes(self):
+        self.browser.script("document.getElementById('Edit1').value = '1.47'")
+        self.browser.click("Button9")
+        return self.browser.script("return document.getElementById('Edit2').value")
+
     def test_reload_without_the_server_and_installable(self):
-        server, browser = Server(SITE), Chromium()
-        try:
-            browser.get(server.url)
-            # Kept once the service worker controls the page; then it can be installed.
-            self.assertTrue(wait(lambda: browser.script(
-                "return navigator.serviceWorker.controller !== null"), 20))
-            errors = browser.cdp("Page.getInstallabilityErrors", {})
-            self.assertEqual(errors.get("installabilityErrors"), [])
-            server.stop()
-            browser.driver.refresh()
-            self.assertTrue(wait(lambda: browser.script(READY)))
-            browser.script("document.getElementById('Edit1').value = '1.47'")
-            browser.click("Button9")
-            self.assertEqual(browser.script("return document.getElementById('Edit2').value"),
-                             "14.7000007629395")
-        finally:
-            browser.quit()
-            server.stop()
+        self.visit()
+        errors = self.browser.cdp("Page.getInstallabilityErrors", {})
+        self.assertEqual(errors.get("installabilityErrors"), [])
+        self.server.stop()
+        self.assertTrue(self.ready())
+        self.assertEqual(self.computes(), "14.7000007629395")
+        # Every picture of the screen is there.
+        self.assertTrue(self.browser.script(
+            "return [...document.images].filter(i => i.currentSrc)"
+            ".every(i => i.complete && i.naturalWidth)"))
+
+    def test_a_silent_network_opens_the_kept_page(self):
+        # The server accepts connections and never answers, on the same address.
+        self.visit()
+        self.server.stop()
+        self.server = Server(SITE, self.server.port, "--silent")
+        self.browser.driver.set_page_load_timeout(120)
+        self.assertTrue(self.ready(), "the kept page did not open")
+        self.assertEqual(self.computes(), "14.7000007629395")
+
+    def test_index_html_online_and_offline(self):
+        # A host that redirects /index.html to /: both addresses open, online (before and
+        # after the service worker takes the page over) and offline.
+        self.visit(mode="--redirect-index")
+        for _ in range(2):
+            self.assertTrue(self.ready(self.server.url + "index.html"))
+        self.server.stop()
+        for address in ["index.html", "", "index.html"]:
+            self.assertTrue(self.ready(self.server.url + address), address or "/")
+            self.assertEqual(self.computes(), "14.7000007629395")
+
+    def new_build(self, site):
+        """The site turned into a new build, as a static server's user would copy it there:
+        its own name, which the page and its scripts carry, a changed script and a changed
+        page. The service worker is left as it was unless `worker`."""
+        with open(os.path.join(site, "service-worker.js"), encoding="utf-8") as f:
+            build = re.search(r'const CACHE = "halvex-(\w+)"', f.read()).group(1)
+        edit(os.path.join(site, "index.html"), "<title>", "<title>New build ")
+        with open(os.path.join(site, "Unit38.js"), "a", encoding="utf-8") as script:
+            script.write("\nwindow.newBuild = 1;\n")
+        for name in os.listdir(site):
+            if name.endswith((".html", ".js")):
+                edit(os.path.join(site, name), build, "0new0build0")
+
+    def aged_copy(self, folder):
+        """A copy of the site whose files are ten days old."""
+        site = os.path.join(folder, "site")
+        shutil.copytree(SITE, site)
+        old = time.time() - 10 * 24 * 3600
+        for root, _, files in os.walk(site):
+            for name in files:
+                os.utime(os.path.join(root, name), (old, old))
+        return site
 
     def test_a_returning_visitor_gets_a_new_build(self):
-        # A first build whose files are ten days old, kept by the service worker; then a new
-        # build in the same place, as a static server's user would copy it there.
         with tempfile.TemporaryDirectory() as folder:
-            site = os.path.join(folder, "site")
-            shutil.copytree(SITE, site)
-            old = time.time() - 10 * 24 * 3600
-            for root, _, files in os.walk(site):
-                for name in files:
-                    os.utime(os.path.join(root, name), (old, old))
-            server, browser = Server(site), Chromium()
-            try:
-                browser.get(server.url)
-                self.assertTrue(wait(lambda: browser.script(
-                    "return navigator.serviceWorker.controller !== null"), 20))
-                browser.driver.refresh()
-                self.assertTrue(wait(lambda: browser.script(READY)))
-                # The new build: its own name, which the page, its scripts and the service
-                # worker carry, a changed script and a changed page.
-                with open(os.path.join(site, "service-worker.js"), encoding="utf-8") as f:
-                    build = re.search(r'const CACHE = "halvex-(\w+)"', f.read()).group(1)
-                edit(os.path.join(site, "index.html"), "<title>", "<title>New build ")
-                with open(os.path.join(site, "Unit38.js"), "a", encoding="utf-8") as script:
-                    script.write("\nwindow.newBuild = 1;\n")
-                for name in os.listdir(site):
-                    if name.endswith((".html", ".js")):
-                        edit(os.path.join(site, name), build, "0new0build0")
-                seen = []
-                for _ in range(2):
-                    browser.driver.refresh()
-                    self.assertTrue(wait(lambda: browser.script(READY)))
-                    seen.append(browser.script(
-                        "return [document.title.startsWith('New build'), window.newBuild === 1]"))
-                self.assertEqual(seen[-1], [True, True], seen)
-            finally:
-                browser.quit()
-                server.stop()
+            site = self.aged_copy(folder)
+            self.visit(site)
+            self.assertTrue(self.ready())
+            self.new_build(site)
+            seen = []
+            for _ in range(2):
+                self.assertTrue(self.ready())
+                seen.append(self.browser.script(
+                    "return [document.title.startsWith('New build'), window.newBuild === 1]"))
+            self.assertEqual(seen[-1], [True, True], seen)
+
+    def test_a_page_runs_with_its_own_build_offline(self):
+        # A new build's page reaches the browser, which closes before anything else of it
+        # arrives (here its scripts, styles and core are not on the server yet); then the
+        # calculator opens offline: with one build's page, scripts, styles and core.
+        with tempfile.TemporaryDirectory() as folder:
+            site = self.aged_copy(folder)
+            self.visit(site)
+            self.new_build(site)
+            for name in os.listdir(site):
+                if name.endswith((".js", ".css", ".wasm")) and name != "service-worker.js":
+                    os.remove(os.path.join(site, name))
+            self.browser.driver.refresh()
+            self.assertTrue(wait(lambda: self.browser.script(
+                "return document.title.startsWith('New build')")))
+            self.server.stop()
+            self.assertTrue(self.ready())
+            builds = self.browser.script(
+                "const own = new URL(document.querySelector('script[type=module]').src).search;"
+                "const files = performance.getEntriesByType('resource').map(e => new URL(e.name))"
+                "  .filter(u => /[.](js|css|wasm)$/.test(u.pathname));"
+                "return [document.title.startsWith('New build'), window.newBuild === 1,"
+                "  files.filter(u => u.search !== own).map(u => u.pathname + u.search),"
+                "  files.some(u => u.pathname.endsWith('/halvex.wasm'))]")
+            self.assertEqual(builds[0], builds[1], builds)
+            self.assertEqual(builds[2:], [[], True], builds)
 
 
 def edit(path, old, new):
@@ -615,9 +851,9 @@ def edit(path, old, new):
 
 
 def suite(engine):
-    classes = [EveryEngine, GermanBrowser, UnknownLanguage]
+    classes = [EveryEngine, GermanBrowser, ArabicBrowser, PersianBrowser, UnknownLanguage]
     if engine == "chromium":
-        classes += [Phone, Tablet, Desktop, Offline]
+        classes += [Phone, Tablet, Desktop, LargeText, Offline]
     loader = unittest.TestLoader()
     return unittest.TestSuite(loader.loadTestsFromTestCase(c) for c in classes)
 

@@ -1,6 +1,6 @@
 // The main calculator window: its events mapped to the core's window rules (press), and
 // the texts written back. Its buttons wait, looking and announced as unavailable, until the
-// core is ready.
+// core is ready. It stands in one column wherever its design cannot hold.
 import { ErrorBoxTitle } from "./Application.js";
 import { ShowErrorBox } from "./ErrorBox.js";
 import { DecimalSeparator } from "./RegionalSettings.js";
@@ -33,7 +33,34 @@ export function StartMainWindow() {
     button.removeAttribute("aria-disabled");
 }
 
+// The one column (column.css) comes where the page's <link> says (fingers, windows narrower
+// than the design) and also where the design cannot hold: where the browser enlarges text past
+// the design's smallest font, or where a classic scrollbar leaves less than its width.
+const Column = document.getElementById("Column");
+const ColumnMedia = Column.media;
+
+function DesignHolds() {
+  const client = document.querySelector("#Form38 .client");
+  const probe = document.createElement("div");
+  const smallest = Math.min(...[...client.querySelectorAll("[style*='font:']")]
+    .map((control) => parseFloat(control.style.fontSize)));
+  probe.style.cssText = "position: absolute; visibility: hidden; overflow: scroll; width: 50px;" +
+    "font-size: " + smallest + "px";
+  document.body.append(probe);
+  const enlarged = parseFloat(getComputedStyle(probe).fontSize) > smallest;
+  const scrollbar = innerHeight < parseFloat(client.style.height) ? probe.offsetWidth - probe.clientWidth : 0;
+  probe.remove();
+  return !enlarged && innerWidth - scrollbar >= parseFloat(client.style.width);
+}
+
+function FitLayout() {
+  const media = DesignHolds() ? ColumnMedia : "all";
+  if (Column.media !== media) Column.media = media;
+}
+
 {
+  FitLayout();
+  addEventListener("resize", FitLayout);
   const form = document.getElementById("Form38");
   for (const button of form.querySelectorAll("button[data-click]"))
     button.addEventListener("click", () => Click(button.id));

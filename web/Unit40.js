@@ -1,6 +1,7 @@
 // The worked-example window: made once, brought to the front when asked for again, its picture
 // fetched when it first opens; Escape closes it; it scrolls where the screen is small. Its
-// title bar moves it, with a mouse or a finger, and it opens again where it was left.
+// title bar moves it, with a mouse or a finger, and it opens again where it was left, as far
+// as the screen allows: its title bar and close control are never off the screen.
 export function ShowExample() {
   const example = document.getElementById("Form40");
   for (const picture of example.querySelectorAll("img[data-src]")) {
@@ -10,10 +11,32 @@ export function ShowExample() {
     picture.removeAttribute("data-srcset");
   }
   if (!example.open) example.show();
+  KeepOnScreen(example);
   example.focus();
 }
 
-// Moves the window by its title bar, keeping the title bar on the screen.
+// Puts the window at (left, top), or as near as keeps it across the screen (the close control
+// ends its title bar) and its title bar within the screen's height.
+function MoveTo(example, left, top) {
+  const box = example.getBoundingClientRect();
+  const title = example.querySelector(".title").getBoundingClientRect();
+  const screen = document.documentElement;  // the viewport less its scrollbars
+  const right = Math.max(screen.clientWidth - box.width, 0);
+  const bottom = Math.max(screen.clientHeight - (title.bottom - box.top), 0);
+  example.classList.add("moved");
+  example.style.left = Math.min(Math.max(left, 0), right) + "px";
+  example.style.top = Math.min(Math.max(top, 0), bottom) + "px";
+}
+
+// A moved window brought back where the screen has shrunk since (a narrower window, a turned
+// tablet); one that was never moved stands in the middle anyway.
+function KeepOnScreen(example) {
+  if (!example.open || !example.classList.contains("moved")) return;
+  const box = example.getBoundingClientRect();
+  MoveTo(example, box.left, box.top);
+}
+
+// Moves the window by its title bar.
 function MoveByTitleBar(example) {
   const title = example.querySelector(".title");
   title.addEventListener("pointerdown", (down) => {
@@ -21,13 +44,7 @@ function MoveByTitleBar(example) {
     const box = example.getBoundingClientRect();
     const dx = down.clientX - box.left, dy = down.clientY - box.top;
     title.setPointerCapture(down.pointerId);
-    const move = (event) => {
-      const left = Math.min(Math.max(event.clientX - dx, 48 - box.width), innerWidth - 48);
-      const top = Math.min(Math.max(event.clientY - dy, 0), innerHeight - title.offsetHeight);
-      example.classList.add("moved");
-      example.style.left = left + "px";
-      example.style.top = top + "px";
-    };
+    const move = (event) => MoveTo(example, event.clientX - dx, event.clientY - dy);
     const end = () => {
       title.removeEventListener("pointermove", move);
       title.removeEventListener("pointerup", end);
@@ -47,4 +64,5 @@ addEventListener("DOMContentLoaded", () => {
     if (event.key === "Escape") example.close();
   });
   MoveByTitleBar(example);
+  addEventListener("resize", () => KeepOnScreen(example));
 });

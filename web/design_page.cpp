@@ -1,7 +1,7 @@
 // Writes the page of the browser front end from the window designs' tables: the main window
 // with every control at its design place in its design font and colours, the worked-example
 // window and the error box.
-//   design_page <index.html>
+//   design_page <assets folder> <index.html>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
+
+#include <jpeglib.h>  // after <cstdio>: it needs FILE
 
 #include "Unit38_design.h"
 #include "Unit38_rules.h"
@@ -19,6 +22,44 @@
 #include "window_rules.h"
 
 namespace {
+
+const char* assetsFolder = nullptr;
+
+// The one column for fingers and for windows narrower than the main window's design; the
+// design where it fits and a mouse points (or nothing does). The page's script may put the
+// one column in place besides, where the design cannot hold (see Unit38.js).
+std::string ColumnMedia() {
+    const int width = design::TForm38::kWindow.width;
+    return "(max-width: " + std::to_string(width - 1) + ".98px), (pointer: coarse)";
+}
+
+std::string DesignMedia() {
+    const std::string wide =
+        "(min-width: " + std::to_string(design::TForm38::kWindow.width) + "px)";
+    return wide + " and (pointer: fine), " + wide + " and (pointer: none)";
+}
+
+// A picture's size in pixels, from its JPEG header; a file that cannot be read ends the
+// program (libjpeg's own error handler says why).
+std::pair<int, int> PictureSize(const std::string& file) {
+    const std::string path = std::string(assetsFolder) + "/" + file;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) {
+        std::fprintf(stderr, "design_page: cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, in);
+    jpeg_read_header(&info, TRUE);
+    const std::pair<int, int> size(static_cast<int>(info.image_width),
+                                   static_cast<int>(info.image_height));
+    jpeg_destroy_decompress(&info);
+    std::fclose(in);
+    return size;
+}
 
 std::string Escaped(std::string_view text) {
     std::string out;
@@ -82,9 +123,8 @@ struct NarrowPlace {
     bool caption = false;
 };
 
-std::string Control(const design::Window& window, const design::Control& c,
-                    const design::Connection* connections, const std::string& idPrefix,
-                    const NarrowPlace* narrow = nullptr) {
+std::string Control(const design::Control& c, const design::Connection* connections,
+                    const std::string& idPrefix, const NarrowPlace* narrow = nullptr) {
     const std::string id = idPrefix + c.name;
     const std::string place = narrow && narrow->line ? ";--line:" + std::to_string(narrow->line) +
                                                            ";--columns:" + narrow->columns
@@ -126,17 +166,20 @@ std::string Control(const design::Window& window, const design::Control& c,
         }
         case design::Kind::Picture: {
             // The main window's pictures, drawn for sharp screens too, come only where the
-            // design fits; the example window's picture, drawn at 1x and 2x, comes when the
-            // window first opens.
+            // design shows; the example window's picture, drawn at 1x and 2x, comes when the
+            // window first opens. Each is sized before it arrives.
             const std::string file = std::string("assets/") + c.picture;
             const auto at = [&](int scale) { return design::PictureAt(file, scale); };
+            const auto [width, height] = PictureSize(c.picture);
+            const std::string sized = " width=\"" + std::to_string(width) + "\" height=\"" +
+                                      std::to_string(height) + "\"";
             const std::string picture =
                 idPrefix.empty()
-                    ? "<picture><source media=\"(min-width: " + std::to_string(window.width) +
-                          "px)\" srcset=\"" + file + ", " + at(2) + " 2x, " + at(3) +
-                          " 3x\"><img alt=\"\" fetchpriority=\"low\"></picture>"
+                    ? "<picture><source media=\"" + DesignMedia() + "\" srcset=\"" + file + ", " +
+                          at(2) + " 2x, " + at(3) + " 3x\"><img alt=\"\"" + sized +
+                          " fetchpriority=\"low\"></picture>"
                     : "<img data-src=\"" + file + "\" data-srcset=\"" + file + ", " + at(2) +
-                          " 2x\" alt=\"\">";
+                          " 2x\" alt=\"\"" + sized + ">";
             return "<div id=\"" + id + "\" class=\"picture\" role=\"img\"" + named +
                    (*c.accessibleDescription
                         ? " aria-description=\"" + Escaped(c.accessibleDescription) + "\""
@@ -159,7 +202,7 @@ std::string WindowHtml(const design::Window& w, std::span<const design::Control>
                        const design::Connection* connections, const std::string& idPrefix) {
     std::string out = "<div class=\"client\" style=\"" + WindowStyle(w) + "\">\n";
     for (const design::Control& c : controls)
-        out += "  " + Control(w, c, connections, idPrefix) + "\n";
+        out += "  " + Control(c, connections, idPrefix) + "\n";
     return out + "</div>\n";
 }
 
@@ -281,8 +324,7 @@ std::string MainWindowHtml() {
     const auto control = [&](const design::Control& c) {
         const auto place = places.find(c.name);
         return "  " +
-               Control(kWindow, c, kConnections, "",
-                       place == places.end() ? nullptr : &place->second) +
+               Control(c, kConnections, "", place == places.end() ? nullptr : &place->second) +
                "\n";
     };
     const auto focusable = [](const design::Control& c) {
@@ -303,14 +345,18 @@ std::string MainWindowHtml() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: design_page <index.html>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: design_page <assets folder> <index.html>\n");
         return 2;
     }
+    assetsFolder = argv[1];
     using namespace design;
     std::string page =
         "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta name=\"description\" content=\"Halvex works out the levels of pending forex "
+        "orders: buy-stop and sell-stop entries, take-profit, stop-loss and a price in "
+        "pips.\">\n"
         "<meta name=\"theme-color\" content=\"" +
         Css(TForm38::kWindow.background) +
         "\">\n"
@@ -319,7 +365,11 @@ int main(int argc, char** argv) {
         "</title>\n"
         "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
         "<link rel=\"icon\" href=\"assets/icons/halvex-32.png\">\n"
+        "<link rel=\"apple-touch-icon\" href=\"assets/icons/halvex-touch-180.png\">\n"
         "<link rel=\"stylesheet\" href=\"halvex.css\">\n"
+        "<link rel=\"stylesheet\" id=\"Column\" href=\"column.css\" media=\"" +
+        ColumnMedia() +
+        "\">\n"
         // The core downloads first, while the page and its scripts do.
         "<link rel=\"preload\" href=\"halvex.js\" as=\"script\" fetchpriority=\"high\">\n"
         "<link rel=\"preload\" href=\"halvex.wasm\" as=\"fetch\" type=\"application/wasm\" "
@@ -349,9 +399,9 @@ int main(int argc, char** argv) {
         "<script type=\"module\" src=\"Application.js\"></script>\n"
         "<script src=\"halvex.js\" defer></script>\n"
         "</body>\n</html>\n";
-    FILE* out = std::fopen(argv[1], "wb");
+    FILE* out = std::fopen(argv[2], "wb");
     if (!out || std::fwrite(page.data(), 1, page.size(), out) != page.size() || std::fclose(out)) {
-        std::fprintf(stderr, "design_page: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "design_page: cannot write %s\n", argv[2]);
         return 1;
     }
     return 0;

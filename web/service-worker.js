@@ -1,12 +1,20 @@
 // Keeps what the main window needs, so that after the first visit the page opens without a
-// network, and whatever else the page fetched since (the example picture once it was opened).
-// Online, every file comes from the server, revalidated past the browser's HTTP cache, so a
-// new build reaches a returning visitor at once; the kept copy is the offline fallback. The
-// cache is named after the build: a new build replaces the kept copy.
+// network and on a network that never answers: the page, its build-named scripts, styles and
+// core, its fonts; and besides whatever the page shows or fetches since (the pictures of this
+// screen, the example picture once it opened). The cache is named after the build: a new
+// build's worker keeps its own files, then drops the old ones.
+//
+// What is kept is served from the cache: a build-named file never changes, so that a page
+// only ever runs with its own build's scripts. The page itself is asked of the server first,
+// so that a new build reaches a returning visitor at once, but only for a few seconds: then
+// the kept page opens. A page from the server is never kept here; each build's worker keeps
+// its own, which names its own build's files.
 "use strict";
 
 const CACHE = "halvex-@BUILD@";
 const FILES = [@FILES@];
+const PAGE = "./";
+const PAGE_SECONDS = 3;
 
 // A request that asks the server whether the browser's copy is still current.
 const Current = (url) => new Request(url, { cache: "no-cache" });
@@ -24,15 +32,51 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim()));
 });
 
+// The pictures a page shows, as its screen chose them; the browser has them already.
+self.addEventListener("message", (event) => {
+  const urls = ((event.data && event.data.keep) || [])
+    .filter((url) => new URL(url, location.href).origin === location.origin);
+  event.waitUntil(caches.open(CACHE).then((cache) =>
+    Promise.all(urls.map((url) => cache.match(url).then((kept) => kept || cache.add(url))
+      .catch(() => undefined)))));
+});
+
+// The page, at the scope's address or as index.html.
+function IsPage(url) {
+  const scope = new URL(PAGE, location.href).pathname;
+  return url.pathname === scope || url.pathname === scope + "index.html";
+}
+
+// The server's page if it answers within PAGE_SECONDS, else the kept one. A server's
+// redirect goes back to the browser as it came, which follows it.
+function Navigate(request) {
+  const page = IsPage(new URL(request.url));
+  const kept = () => page ? caches.match(PAGE, { ignoreSearch: true }) : caches.match(request);
+  const network = fetch(new Request(request, { cache: "no-cache" }));
+  return new Promise((resolve) => {
+    const fallBack = () => kept().then((copy) => copy || network).then(resolve,
+      () => resolve(Response.error()));
+    const timer = setTimeout(fallBack, PAGE_SECONDS * 1000);
+    network.then((response) => {
+      clearTimeout(timer);
+      resolve(response);
+    }, () => {
+      clearTimeout(timer);
+      fallBack();
+    });
+  });
+}
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== location.origin) return;
-  event.respondWith(fetch(Current(request.url)).then((response) => {
-    if (response.ok) {
-      const copy = response.clone();
-      event.waitUntil(caches.open(CACHE).then((cache) => cache.put(request.url, copy)));
-    }
-    return response;
-  }, () => caches.match(request, { ignoreSearch: true })
-    .then((kept) => kept || Response.error())));
+  if (request.mode === "navigate") {
+    event.respondWith(Navigate(request));
+    return;
+  }
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request).then((kept) =>
+    kept || fetch(Current(request.url)).then((response) => {
+      if (response.ok) event.waitUntil(cache.put(request.url, response.clone()));
+      return response;
+    }))));
 });

@@ -1,0 +1,53 @@
+#!/usr/bin/python3
+"""The site as a static host serves it, on 127.0.0.1 with Python's own server, or as hosts and
+networks misbehave:
+  --redirect-index  /index.html answers with a redirect to /, as many hosts do;
+  --silent          connections are accepted and never answered, as on a weak signal or
+                    behind a captive portal.
+
+    site_server.py <folder> <port> [--redirect-index | --silent]
+"""
+import functools
+import http.server
+import socket
+import sys
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    redirect_index = False
+
+    def do_GET(self):
+        if self.redirect_index and self.path.split("?")[0] == "/index.html":
+            self.send_response(301)
+            self.send_header("Location", "/")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        super().do_GET()
+
+    def log_message(self, *args):
+        pass
+
+
+def silent(port):
+    listener = socket.socket()
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", port))
+    listener.listen(64)
+    held = []
+    while True:
+        connection, _ = listener.accept()
+        held.append(connection)  # never read, never answered, never closed
+
+
+def main():
+    folder, port, mode = sys.argv[1], int(sys.argv[2]), sys.argv[3] if len(sys.argv) > 3 else ""
+    if mode == "--silent":
+        silent(port)
+    Handler.redirect_index = mode == "--redirect-index"
+    handler = functools.partial(Handler, directory=folder)
+    http.server.ThreadingHTTPServer(("127.0.0.1", port), handler).serve_forever()
+
+
+if __name__ == "__main__":
+    main()
