@@ -130,7 +130,7 @@ screenshot: build windows web
 	tools/screenshot "tools/wine-run build-win32/win32/Project31.exe" \
 	  packaging/screenshot-windows.png $(WORKED_EXAMPLES)
 	/usr/bin/python3 tests/web_tests.py build-web/site chromium packaging/screenshot-web.png \
-	  packaging/screenshot-phone.png
+	  packaging/screenshot-phone.png packaging/screenshot-phone-landscape.png
 
 # Redraws the pictures and icons in assets/ (they are committed).
 pictures: configure

@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """Drives the page in one browser engine as a user would: typed values, clicks, keys, the error
-box, the example window, a German browser and one whose language Intl rejects. In Chromium
-besides: phones and tablets by touch at every width, the accessibility tree, the wait for the
-core and a failed start, a reload with the server gone, and a returning visitor who gets a new
-build. The site is served on 127.0.0.1 by Python's own server.
+box, the example window, the one column in a narrow window, German, Arabic and Persian browsers
+and one whose language Intl rejects. In Chromium besides: phones and tablets by touch at every
+width (wider than the design too), a classic scrollbar and enlarged text, the accessibility
+tree, the wait for the core and a failed start, the example window as the screen shrinks, and
+a returning visitor: with the server gone or silent, at /index.html, and with a new build. The
+site is served on 127.0.0.1 by Python's own server (site_server.py).
 
-    web_tests.py <site folder> <chromium|webkit|firefox> [<screenshot.png> <phone.png>]
+    web_tests.py <site folder> <chromium|webkit|firefox>
+                 [<screenshot.png> <phone.png> <phone-landscape.png>]
 """
 import os
 import re
@@ -433,9 +436,14 @@ class Phone(PageTest):
     def test_the_phone_as_the_readme_shows_it(self):
         if not SCREENSHOTS:
             self.skipTest("no screenshot asked for")
-        self.do_worked_examples()
-        self.browser.script("document.activeElement.blur(); scrollTo(0, 0)")
-        self.browser.screenshot(SCREENSHOTS[1])
+        # Upright, and on its side (844 x 390): a touch screen wider than the design.
+        for shot, size in [(SCREENSHOTS[1], None), (SCREENSHOTS[2], (844, 390))]:
+            if size:
+                self.resize(*size)
+                self.open_page()
+            self.do_worked_examples()
+            self.browser.script("document.activeElement.blur(); scrollTo(0, 0)")
+            self.browser.screenshot(shot)
 
 
 class Tablet(Phone):
@@ -861,6 +869,6 @@ def suite(engine):
 if __name__ == "__main__":
     SITE = os.path.abspath(sys.argv[1])
     ENGINE = sys.argv[2]
-    SCREENSHOTS = [os.path.abspath(p) for p in sys.argv[3:5]] or None
+    SCREENSHOTS = [os.path.abspath(p) for p in sys.argv[3:6]] or None
     result = unittest.TextTestRunner(verbosity=2).run(suite(ENGINE))
     sys.exit(0 if result.wasSuccessful() else 1)

@@ -3,7 +3,8 @@
 with the same controls and pictures but no core (the time its scripts are done), medians of
 interleaved loads without caches, on this machine's network and CPU and on a slow phone's
 (Chromium's Slow 4G and a 4 times slower CPU); the bytes a first visit fetches in all, the
-service worker's included; and long texts against short ones in the page.
+service worker's included, on desktop screens at 1x, 2x and 3x and on a phone; and long texts
+against short ones in the page.
 
     web_bench.py <site folder> [runs]
 """
@@ -24,6 +25,7 @@ from web_engines import Chromium, Server, wait  # noqa: E402
 SLOW_4G = {"offline": False, "latency": 562.5, "downloadThroughput": 180000,
            "uploadThroughput": 84375}
 PHONE_CPU = 4
+PHONE_LANDSCAPE = {"width": 844, "height": 390, "scale": 3}
 
 
 def yardstick(site, folder):
@@ -75,16 +77,24 @@ class Counting(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def first_visit_bytes(site):
-    """What a first visit fetches until the service worker keeps what it keeps."""
+def first_visit_bytes(site, scale, device=None):
+    """What a first visit fetches until the service worker keeps what it keeps, on a desktop
+    screen of 900 x 640 at this pixel ratio, or on a touch device."""
+    Counting.sent = 0
     handler = functools.partial(Counting, directory=site)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    browser = Chromium()
+    browser = Chromium(device=device)
     try:
+        if not device:
+            browser.cdp("Emulation.setDeviceMetricsOverride", {
+                "width": 900, "height": 640, "deviceScaleFactor": scale, "mobile": False})
         browser.get("http://127.0.0.1:%d/" % server.server_address[1])
-        wait(lambda: browser.script("return navigator.serviceWorker.controller !== null"), 30)
-        browser.script("return navigator.serviceWorker.ready.then(() => true)")
+        # Kept: the service worker controls the page and holds the pictures it shows.
+        wait(lambda: browser.script(
+            "if (!navigator.serviceWorker.controller) return false;"
+            "return Promise.all([...document.images].filter(i => i.currentSrc)"
+            "  .map(i => caches.match(i.currentSrc))).then(found => found.every(Boolean))"), 30)
         return Counting.sent
     finally:
         browser.quit()
@@ -146,9 +156,13 @@ def main():
             page, plain = times(copy, runs, slow)
             print("  %-22s computes after %7.1f ms, the page without the core %7.1f ms,"
                   " ratio %.2f (target <= 1.3)" % (what, page, plain, page / plain))
-    print("  first visit fetches %d KB in all, the service worker's included"
-          " (target <= 300 KB)" % (first_visit_bytes(site) // 1024))
+    print("First visit, all it fetches, the service worker's included (target <= 300 KB):")
+    for scale in [1, 2, 3]:
+        print("  desktop at %dx %14d KB" % (scale, first_visit_bytes(site, scale) // 1024))
+    print("  phone on its side, 844 x 390 at 3x, by touch %d KB"
+          % (first_visit_bytes(site, 3, PHONE_LANDSCAPE) // 1024))
     (word, spaced), (long_result, short_result) = long_texts(site)
+    print("Long texts in the page, the quickest of interleaved rounds:")
     print("  error box: a 1,000,000-character word %.0f ms, with spaces %.0f ms, ratio %.2f"
           % (word, spaced, word / spaced))
     print("  result field: 20 updates of 100,000 digits %.1f ms, of a short result %.1f ms,"
