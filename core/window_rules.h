@@ -165,4 +165,33 @@ size_t FadedFrom(std::u16string_view text, Fits&& fits, Fills&& fills) {
     return whole > 0 && whole < text.size() && fills(text.substr(0, whole)) ? whole - 1 : whole;
 }
 
+// How a result field shows a result while it does not have the focus, decided here for every
+// front end: `shown`, drawn from the field's beginning and clipped at its edge, faded out from
+// its character `fadeFrom` to the edge (npos: nothing fades). Not cut: the text itself. Cut:
+// - with an exponent, the longest shortened form that fits ("9.99…E-5"), not faded;
+// - without one, the text (as much as can show), faded from the character the edge cuts;
+// - with an exponent where even the shortest form ("-1…E-30") does not fit, that form cut and
+//   faded like any other, so that a cut exponent ("E-3" of "E-30") never looks whole.
+// fits(text) tells whether a text fits the field, fills(beginning) whether whole characters
+// reach so near its edge that a fade over the rest could not be seen; no more than `visible`
+// characters can show, and no longer texts are measured.
+struct ShownResult {
+    bool cut = false;
+    std::u16string shown;
+    size_t fadeFrom = std::u16string::npos;
+};
+
+template <class Fits, class Fills>
+ShownResult ShownResultOf(std::u16string_view text, Fits&& fits, Fills&& fills,
+                          size_t visible = std::u16string_view::npos) {
+    if (text.size() <= visible && fits(text)) return {false, std::u16string(text)};
+    std::u16string shortened = ShortenedResult(text, fits, visible);
+    const bool exponent = shortened.size() != text.size() || shortened != text;
+    if (exponent && fits(shortened)) return {true, std::move(shortened)};
+    const std::u16string_view cut = exponent ? std::u16string_view(shortened) : text;
+    std::u16string seen(cut.substr(0, visible < cut.size() ? visible + 1 : cut.size()));
+    const size_t from = FadedFrom(seen, fits, fills);
+    return {true, std::move(seen), from};
+}
+
 }  // namespace halvex

@@ -242,6 +242,16 @@ class EveryEngine(PageTest):
         shown = "const s = document.querySelector('#Edit2 + .shown');" \
                 "return getComputedStyle(s).display === 'none' ? null : s.textContent"
         self.assertRegex(self.browser.script(shown), r"^9(\.\d*)?…E-5$")
+        # Where even its shortest form does not fit, that form shows cut and fading, never a
+        # shorter exponent that looks whole.
+        narrow = self.browser.script(
+            "const input = document.getElementById('Edit18'), field = input.parentElement;"
+            "field.style.width = '40px'; input.value = '-1.23456780970895E-25';"
+            "input.dispatchEvent(new Event('input'));"
+            "return [field.classList.contains('exponent'), field.classList.contains('cut'),"
+            " field.querySelector('.shown').textContent,"
+            " parseFloat(getComputedStyle(field, '::after').width) >= 3]")
+        self.assertEqual(narrow, [True, True, "-1…E-25", True])
         # Focused, it is a plain field again.
         self.browser.click("Edit2")
         if self.browser.window_focus:

@@ -115,6 +115,44 @@ TEST(WindowRules, ACutTextFadesFromACharacterItCutsOrFromItsLastWholeOne) {
     }
 }
 
+TEST(WindowRules, AResultShowsWholeShortenedOrPlainlyCut) {
+    // Every character one unit wide; whole characters that reach the edge fade the last one.
+    // Text, the field's room, what shows and where it fades from.
+    constexpr size_t kNone = std::u16string::npos;
+    const std::tuple<std::u16string, size_t, std::u16string, size_t> cases[] = {
+        {u"1.4728000164032", 15, u"1.4728000164032", kNone},  // fits
+        {u"1.47350001335144", 7, u"1.47350001335144", 6},     // cut: the seventh fades
+        {u"9.99999974737875E-5", 8, u"9.99…E-5", kNone},      // shortened, fits whole
+        {u"-9.87654313461834E30", 6, u"-9…E30", kNone},
+        // Not even the shortest form fits: it is cut and fades, never "-1…E-2" or "-9…E3".
+        {u"-1.23456780970895E-25", 6, u"-1…E-25", 5},
+        {u"-9.87654313461834E29", 5, u"-9…E29", 4},
+        {u"1.5E15", 4, u"1…E15", 3},
+        {u"", 0, u"", kNone},
+    };
+    for (const auto& [text, room, shown, from] : cases) {
+        const size_t r = room;
+        const halvex::ShownResult result = halvex::ShownResultOf(
+            text, [&](std::u16string_view t) { return t.size() <= r; },
+            [&](std::u16string_view head) { return head.size() + 1 > r; });
+        EXPECT_EQ(result.shown, shown) << halvex::ToUtf8(text) << " in " << room;
+        EXPECT_EQ(result.fadeFrom, from) << halvex::ToUtf8(text) << " in " << room;
+        EXPECT_EQ(result.cut, shown != text || from != kNone) << halvex::ToUtf8(text);
+    }
+    // A long cut text: no more than can show is kept or measured.
+    const std::u16string digits(100000, u'7');
+    size_t longest = 0;
+    const auto fits = [&](std::u16string_view t) {
+        longest = std::max(longest, t.size());
+        return t.size() <= 8;
+    };
+    const halvex::ShownResult result = halvex::ShownResultOf(
+        digits, fits, [](std::u16string_view head) { return head.size() > 7; }, 8);
+    EXPECT_EQ(result.shown, std::u16string(9, u'7'));
+    EXPECT_EQ(result.fadeFrom, 7u);
+    EXPECT_LE(longest, 9u);
+}
+
 TEST(WindowRules, CalculateReadsTheInputsInOrderAndRunsTheButtonsOperation) {
     std::map<std::string_view, std::u16string> fields = {{"Edit4", u"1.4700"},
                                                          {"Edit5", u"0.0014"},

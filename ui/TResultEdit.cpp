@@ -50,23 +50,20 @@ const TResultEdit::Cut& TResultEdit::CutOf() {
     // pasted text of any length costs what a short one costs.
     const size_t visible = size_t(std::max(room, 0));
     const std::u16string whole = measured_.text.toStdU16String();
-    const std::u16string_view text = whole, seen = text.substr(0, visible + 1);
     const auto fits = FitsIn(metrics, room);
-    cut_ = {};
-    if (text.size() <= visible && fits(text)) return cut_;
-    cut_.cut = true;
-    const std::u16string shown = halvex::ShortenedResult(text, fits, visible);
-    if (shown != text) {
-        cut_.shown = QString::fromStdU16String(shown);
-        return cut_;
-    }
-    // The character the edge cuts fades out (the last whole one where the edge falls between
-    // two).
-    const size_t faded = halvex::FadedFrom(seen, fits, [&](std::u16string_view head) {
+    const auto fills = [&](std::u16string_view head) {
         return !FitsIn(metrics, room - halvex::kSmallestFade)(head);
-    });
-    cut_.shown = QString::fromStdU16String(std::u16string(seen));
-    cut_.fadeFrom = measured_.line.left() + WidthOf(metrics, text.substr(0, faded));
+    };
+    halvex::ShownResult shown = halvex::ShownResultOf(whole, fits, fills, visible);
+    cut_ = {};
+    if (!shown.cut) return cut_;
+    cut_.cut = true;
+    cut_.shown = QString::fromStdU16String(shown.shown);
+    if (shown.fadeFrom != shown.shown.npos) {
+        cut_.fadeFrom =
+            measured_.line.left() +
+            WidthOf(metrics, std::u16string_view(shown.shown).substr(0, shown.fadeFrom));
+    }
     return cut_;
 }
 

@@ -1,5 +1,5 @@
 // The main calculator window in the browser: the core's window rules for the page's script, as
-// two plain exported functions (no binding library, so that the core stays small to download).
+// plain exported functions (no binding library, so that the core stays small to download).
 // The page answers through what it hands the core's Module: its main window (mainWindow) and,
 // while a result is shortened, resultFits and resultFills; texts cross as UTF-8.
 #include <emscripten.h>
@@ -44,6 +44,9 @@ auto Asking(bool (*page)(const char*)) {
     };
 }
 
+// Where the last result shown begins to fade, or -1.
+int fadeFrom = -1;
+
 // What a function returns to the page: valid until the next call.
 const char* Returned(const std::u16string& text) {
     static std::string returned;
@@ -67,26 +70,26 @@ EMSCRIPTEN_KEEPALIVE const char* press(const char* control, const char* separato
     }
 }
 
-// A result as a field too narrow for it shows it, ResultFits(text) telling whether a text fits
-// and `visible` how many characters at most can show; "" where it shows from its beginning, cut
-// at the edge. The text comes as UTF-16 in the core's memory, `length` code units, so that a
-// long paste crosses without being converted.
-EMSCRIPTEN_KEEPALIVE const char* shortenedResult(const char16_t* text, size_t length,
-                                                 size_t visible) {
-    const std::u16string_view whole(text, length);
-    const std::u16string shown = halvex::ShortenedResult(whole, Asking(PageResultFits), visible);
-    return Returned(shown == whole ? std::u16string() : shown);
+// How a result field shows a result while it does not have the focus: what it draws from its
+// beginning, "" for the text itself where it fits; then shownResultFadeFrom tells where the
+// fade begins, in UTF-16 code units (the page's string indexes), or -1. ResultFits(text) tells
+// whether a text fits, ResultFills(beginning) whether it reaches the edge; at most `visible`
+// characters can show. The text comes as UTF-16 in the core's memory, `length` code units, so
+// that a long paste crosses without being converted.
+EMSCRIPTEN_KEEPALIVE const char* shownResult(const char16_t* text, size_t length, size_t visible) {
+    const halvex::ShownResult shown =
+        halvex::ShownResultOf(std::u16string_view(text, length), Asking(PageResultFits),
+                              Asking(PageResultFills), visible);
+    fadeFrom = shown.fadeFrom == shown.shown.npos ? -1 : int(shown.fadeFrom);
+    return Returned(shown.cut ? shown.shown : std::u16string());
+}
+
+EMSCRIPTEN_KEEPALIVE int shownResultFadeFrom() {
+    return fadeFrom;
 }
 
 // The narrowest fade that can be seen, in CSS pixels.
 EMSCRIPTEN_KEEPALIVE int smallestFade() {
     return halvex::kSmallestFade;
-}
-
-// Where the fading of a result cut at the field's edge begins, in UTF-16 code units (the
-// page's string indexes); ResultFills(text) tells whether a beginning reaches the edge.
-EMSCRIPTEN_KEEPALIVE size_t fadedFrom(const char* text) {
-    return halvex::FadedFrom(halvex::FromUtf8(text), Asking(PageResultFits),
-                             Asking(PageResultFills));
 }
 }

@@ -92,20 +92,21 @@ Cut Measure(HWND edit, const Measured& m) {
     // No glyph is narrower than a pixel: no more characters than that are ever measured, so a
     // pasted text of any length costs what a short one costs.
     const size_t visible = size_t(std::max(room, 0));
-    const std::u16string_view text = m.text, seen = text.substr(0, visible + 1);
     const FieldContext dc(edit);
     const auto fits = [&](std::u16string_view shown) { return Line(dc, shown).Width() <= room; };
-    if (text.size() <= visible && fits(text)) return {};
-    std::u16string shown = halvex::ShortenedResult(text, fits, visible);
-    if (shown != text) return {std::move(shown)};
-    // The fade starts at the character the edge cuts, or at the last whole one where the edge
-    // falls between two.
     const int smallestFade = MulDiv(halvex::kSmallestFade, int(m.dpi), 96);
-    const size_t faded = halvex::FadedFrom(seen, fits, [&](std::u16string_view head) {
+    const auto fills = [&](std::u16string_view head) {
         return Line(dc, head).Width() > room - smallestFade;
-    });
-    // Drawn here too: the field itself would lay out the whole text on every paint.
-    return {std::u16string(seen), m.line.left + Line(dc, text.substr(0, faded)).Width()};
+    };
+    halvex::ShownResult shown = halvex::ShownResultOf(m.text, fits, fills, visible);
+    if (!shown.cut) return {};
+    // Drawn here in every case: the field itself would lay out the whole text on every paint.
+    const int fadeFrom =
+        shown.fadeFrom == shown.shown.npos
+            ? -1
+            : m.line.left +
+                  Line(dc, std::u16string_view(shown.shown).substr(0, shown.fadeFrom)).Width();
+    return {std::move(shown.shown), fadeFrom};
 }
 
 // What each result field measured last, kept until its text, font, line or DPI changes.
@@ -127,7 +128,7 @@ Cut CutOf(HWND edit) {
 }
 
 // Paints the field with a shortened text; throws nothing, so that the paint always ends.
-void Paint(HWND edit, const std::u16string& shown) noexcept {
+void Paint(HWND edit, const Cut& cut) noexcept {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(edit, &paint);
     // The colours the window gives its fields.
@@ -137,8 +138,12 @@ void Paint(HWND edit, const std::u16string& shown) noexcept {
     GetClientRect(edit, &client);
     FillRect(dc, &client, brush);
     SendMessageW(edit, EM_GETRECT, 0, LPARAM(&line));
+    // A text cut at the edge, nothing past the text's rectangle: in the margin the strokes of a
+    // next glyph would follow the fade, and the cut text would read whole. (A shortened text
+    // that fits keeps the overhang of its last glyph, as a plain field does.)
+    if (cut.fadeFrom >= 0) IntersectClipRect(dc, line.left, line.top, line.right, line.bottom);
     HGDIOBJ old = SelectObject(dc, HFONT(SendMessageW(edit, WM_GETFONT, 0, 0)));
-    Line(dc, shown).Draw(line.left, line.top);
+    Line(dc, cut.shown).Draw(line.left, line.top);
     SelectObject(dc, old);
     EndPaint(edit, &paint);
 }
@@ -187,7 +192,7 @@ LRESULT CALLBACK Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
             Cut cut;
             if (GetFocus() != edit) Application->Guard([&] { cut = CutOf(edit); });
             if (!cut.shown.empty()) {
-                Paint(edit, cut.shown);
+                Paint(edit, cut);
                 if (cut.fadeFrom >= 0) Fade(edit, cut.fadeFrom);
                 return 0;
             }
