@@ -910,6 +910,65 @@ TEST(Project31, PicturesAtTwiceTheScaleAreTheOnesDrawnForIt) {
     SetLogPixels(96);
 }
 
+// At 120 pixels per inch (125 %, the commonest laptop setting) a picture shows the one drawn at
+// twice the size scaled down smoothly, not its 1x picture enlarged, which looks soft.
+TEST(Project31, PicturesAt125PercentAreTheSharpOnesScaledDown) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));  // for WIC
+    SetLogPixels(120);
+    {
+        Program program;
+        SetWindowPos(program.Main(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        const design::Control& c = design::TForm38::kControls[IndexOf("Image1")];
+        ASSERT_GE(c.x, 0);
+        // The control's part of a picture drawn at `drawnAt`, scaled smoothly to 125 %.
+        const auto at125 = [&](const std::string& file, int drawnAt) {
+            HBITMAP picture = Picture(file.c_str());
+            const SIZE size = PictureSize(picture);
+            const int width = std::min<int>(size.cx / drawnAt, c.width);
+            const int height = std::min<int>(size.cy / drawnAt, c.height);
+            const SIZE out = {MulDiv(width, 120, 96), MulDiv(height, 120, 96)};
+            BITMAPINFO info = {};
+            info.bmiHeader.biSize = sizeof info.bmiHeader;
+            info.bmiHeader.biWidth = out.cx;
+            info.bmiHeader.biHeight = -out.cy;  // top row first
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            void* bits = nullptr;
+            HBITMAP scaled = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            HDC target = CreateCompatibleDC(nullptr), source = CreateCompatibleDC(nullptr);
+            HGDIOBJ oldTarget = SelectObject(target, scaled),
+                    oldSource = SelectObject(source, picture);
+            SetStretchBltMode(target, HALFTONE);
+            StretchBlt(target, 0, 0, out.cx, out.cy, source, 0, 0, width * drawnAt,
+                       height * drawnAt, SRCCOPY);
+            SelectObject(target, oldTarget);
+            SelectObject(source, oldSource);
+            DeleteDC(target);
+            DeleteDC(source);
+            Rows rows = {out.cx, PixelsOf(scaled)};
+            DeleteObject(scaled);
+            return rows;
+        };
+        const Rows sharp = at125(design::PictureAt(c.picture, 2), 2), soft = at125(c.picture, 1);
+        ASSERT_GT(ClearlyDifferent(sharp, soft), 0.002) << "the two would look alike";
+        POINT corner = {MulDiv(c.x, 120, 96), MulDiv(c.y, 120, 96)};
+        ClientToScreen(program.Main(), &corner);
+        const SIZE size = {sharp.width, LONG(sharp.pixels.size()) / sharp.width};
+        Rows shown;
+        const std::function<bool(const Rows&)> likeSharp = [&](const Rows& r) {
+            return ClearlyDifferent(r, sharp) <= 0.002;
+        };
+        EXPECT_TRUE(Settled(
+            [&] {
+                return Rows{size.cx, ScreenPixels(corner, size)};
+            },
+            shown, likeSharp))
+            << c.picture << ": " << ClearlyDifferent(shown, sharp) << " differs clearly, "
+            << ClearlyDifferent(shown, soft) << " from the enlarged 1x picture";
+    }
+    SetLogPixels(96);
+}
+
 // The system colours of the user's scheme, where Windows keeps them and Wine reads them when a
 // program starts; gives back the former ones when it goes.
 class SchemeColours {
@@ -1160,7 +1219,8 @@ TEST(Project31, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
         const wchar_t* text;
         const wchar_t *start, *end;  // what must show at the left and at the right when cut
     } cases[] = {
-        {"Edit2", L"9.99999974737875E-5", L"9", L"E-5"},
+        // The Pips result is too narrow for even "9…E-5": that form is cut, its 5 fading.
+        {"Edit2", L"9.99999974737875E-5", L"9", L"E-"},
         {"Edit6", L"3.00000000549776E38", L"3.0", L"E38"},
         {"Edit9", L"101", nullptr, nullptr},  // fits
         // Without an exponent: as a stock field from the beginning, the cut character faded;
@@ -1330,6 +1390,47 @@ TEST(Project31, CutResultsShowTheCutAtEveryWidth) {
         EXPECT_NE(Shown(field), Shown(stock));
     }
     DestroyWindow(parent);
+}
+
+// A cut result draws nothing past its text's rectangle, at every width and at 96, 120, 144 and
+// 192 pixels per inch (the window laid out anew for each, as on a monitor of that DPI): the
+// field's right margin stays its background, so that the fade is the last thing it shows and
+// no stroke of a next character makes the cut result read whole.
+TEST(Project31, ACutResultDrawsNothingInItsMargin) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    TApplication application;
+    TForm38 form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    HWND field = form.Control("Edit21");
+    SetWindowTextW(field, L"1.47350001335144");
+    SetFocus(form.Control("Edit1"));
+    for (UINT dpi : {96u, 120u, 144u, 192u}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested = {0, 0, 0, 0};
+        SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
+        RECT frame;
+        GetWindowRect(field, &frame);
+        const int height = frame.bottom - frame.top, full = frame.right - frame.left;
+        int margins = 0;
+        for (int width = full / 3; width <= full; ++width) {
+            SetWindowPos(field, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+            InvalidateRect(field, nullptr, TRUE);
+            UpdateWindow(field);
+            RECT client, line;
+            GetClientRect(field, &client);
+            SendMessageW(field, EM_GETRECT, 0, LPARAM(&line));
+            HDC dc = GetDC(field);
+            const COLORREF background = GetPixel(dc, 0, 0);
+            int inked = 0;
+            for (int x = line.right; x < client.right; ++x) {
+                for (int y = 0; y < client.bottom; ++y) inked += GetPixel(dc, x, y) != background;
+            }
+            ReleaseDC(field, dc);
+            EXPECT_EQ(inked, 0) << "at a width of " << width;
+            margins += line.right < client.right;
+        }
+        EXPECT_GT(margins, 0) << "no margin to keep blank";
+    }
 }
 
 // A result of 10,000 characters takes the work of one just too long for its field: the field

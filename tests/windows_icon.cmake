@@ -38,3 +38,38 @@ set(expected 48:8 32:8 24:8 16:8 256:32 48:32 32:32 24:32 16:32)
 if(NOT images STREQUAL expected)
   message(FATAL_ERROR "MAINICON holds ${images}, not ${expected}")
 endif()
+
+# The 256-colour images' transparency (AND) masks, from the 32-bit images' alpha: the corners
+# outside the rounded tile transparent, its middle opaque. The mask follows the palette and the
+# colour rows, bottom row first, each row a whole number of 4-byte words.
+function(mask_bit image size x y out)  # y from the top
+  number(${image} 4 header)
+  math(EXPR where "${image} + 32")
+  number(${where} 4 colours)
+  if(colours EQUAL 0)
+    set(colours 256)
+  endif()
+  math(EXPR mask "${image} + ${header} + 4 * ${colours} + ((${size} * 8 + 31) / 32 * 4) * ${size}")
+  math(EXPR at "${mask} + ((${size} + 31) / 32 * 4) * (${size} - 1 - ${y}) + ${x} / 8")
+  number(${at} 1 byte)
+  math(EXPR bit "(${byte} >> (7 - ${x} % 8)) & 1")
+  set(${out} ${bit} PARENT_SCOPE)
+endfunction()
+foreach(k RANGE 3)  # the first four images: 48, 32, 24 and 16 pixels in 256 colours
+  math(EXPR entry "6 + 16 * ${k}")
+  number(${entry} 1 size)
+  math(EXPR where "${entry} + 12")
+  number(${where} 4 image)
+  math(EXPR last "${size} - 1")
+  math(EXPR middle "${size} / 2")
+  set(found "")
+  foreach(point "0 0" "${last} 0" "0 ${last}" "${last} ${last}" "${middle} ${middle}")
+    separate_arguments(point)
+    mask_bit(${image} ${size} ${point} bit)
+    string(APPEND found ${bit})
+  endforeach()
+  if(NOT found STREQUAL "11110")
+    message(FATAL_ERROR "the ${size}-pixel 256-colour image's mask reads ${found} at its corners"
+                        " and middle, not 11110 (transparent corners, an opaque middle)")
+  endif()
+endforeach()

@@ -168,7 +168,8 @@ void TForm::PaintPictures(HDC dc) {
     SetStretchBltMode(dc, HALFTONE);
     for (const design::Control& c : controls_) {
         if (c.kind != design::Kind::Picture) continue;
-        // The picture drawn nearest the window's scale: pixel for pixel at 1x and 2x.
+        // The picture drawn for the window's scale: pixel for pixel at 1x and 2x, the 2x one
+        // scaled down smoothly between.
         int drawnAt = 1;
         HBITMAP picture = PictureForDpi(c.picture, dpi_, drawnAt);
         const SIZE size = PictureSize(picture);

@@ -106,7 +106,7 @@ HBITMAP Picture(const char* file) {
 
 HBITMAP PictureForDpi(const char* file, UINT dpi, int& drawnAt) {
     const std::string sharp = design::PictureAt(file, 2);
-    drawnAt = dpi >= 144 && FindEmbedded(sharp) ? 2 : 1;
+    drawnAt = dpi > 96 && FindEmbedded(sharp) ? 2 : 1;
     return Picture(drawnAt == 2 ? sharp.c_str() : file);
 }
 

@@ -13,9 +13,10 @@ std::span<const BYTE> EmbeddedFile(const char* file);
 // std::runtime_error naming it when it cannot be had.
 HBITMAP Picture(const char* file);
 SIZE PictureSize(HBITMAP picture);
-// The picture of a file drawn nearest a window's pixels per inch: from 144 (1.5x) up the one
-// drawn at twice the size (name@2x.jpg) where there is one, else the picture itself; `drawnAt`
-// says at how many pixels per design pixel it is drawn.
+// The picture of a file to draw at a window's pixels per inch: above 96 the one drawn at twice
+// the size (name@2x.jpg) where there is one, scaled down where the window is not at 2x (an
+// enlarged 1x picture looks soft), else the picture itself; `drawnAt` says at how many pixels
+// per design pixel it is drawn.
 HBITMAP PictureForDpi(const char* file, UINT dpi, int& drawnAt);
 
 // The window icon, made from its picture.
