@@ -151,16 +151,23 @@ void StartDecodingJpegs(const QStringList& resources) {
 void TImage::setPicture(const QString& path) {
     image_ = LoadJpeg(path);
     path_ = path;
-    sharp_.reset();
+    sharp_.clear();
     update();
 }
 
-const QImage& TImage::sharpImage() {
-    if (!sharp_) {
-        const QString sharp = QString::fromStdString(design::PictureAt(path_.toStdString(), 2));
-        sharp_ = QFile::exists(sharp) ? LoadJpeg(sharp) : image_;
+const QImage& TImage::sharpImage(qreal ratio) {
+    const int scale = ratio >= 2.5 ? 3 : 2;
+    auto known = sharp_.find(scale);
+    if (known != sharp_.end()) return known->second;
+    QImage sharp = image_;
+    for (int drawn = scale; drawn >= 2; --drawn) {
+        const QString file = QString::fromStdString(design::PictureAt(path_.toStdString(), drawn));
+        if (QFile::exists(file)) {
+            sharp = LoadJpeg(file);
+            break;
+        }
     }
-    return *sharp_;
+    return sharp_.emplace(scale, std::move(sharp)).first->second;
 }
 
 void TImage::paintEvent(QPaintEvent*) {
@@ -170,7 +177,9 @@ void TImage::paintEvent(QPaintEvent*) {
         painter.drawImage(QPoint(0, 0), image_);  // unscaled
         return;
     }
-    // Onto the picture's place in the design: pixel for pixel at 2x, smoothly at other factors.
+    // Onto the picture's place in the design: pixel for pixel at 2x and 3x, smoothly at other
+    // factors.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size())), sharpImage());
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size())),
+                      sharpImage(devicePixelRatioF()));
 }

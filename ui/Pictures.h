@@ -1,12 +1,12 @@
 // Pictures: JPEGs decoded with libjpeg, ahead of need where possible, and the picture control
 // that shows one at its top-left corner, clipped to its bounds: unscaled on a screen at 1x, and
-// on a scaled screen the picture drawn at twice the size (name@2x.jpg), scaled smoothly where
-// the factor is not 2.
+// on a scaled screen the picture drawn at twice the size (name@2x.jpg), or from 2.5x at three
+// times it (name@3x.jpg), scaled smoothly where the factor is not the drawing's.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
-#include <optional>
+#include <map>
 
 // Decodes a JPEG with libjpeg; throws std::runtime_error saying why when it cannot.
 QImage DecodeJpeg(const QByteArray& data);
@@ -29,9 +29,9 @@ class TImage : public QWidget {
     // Loads the picture with LoadJpeg.
     void setPicture(const QString& path);
     const QImage& image() const { return image_; }
-    // The picture for a scaled screen: the one drawn at twice the size, or, where there is none,
-    // the picture itself.
-    const QImage& sharpImage();
+    // The picture for a screen scaled by `ratio` (above 1): the one drawn at three times the
+    // size from 2.5, else the one drawn at twice it, or, where there is none, the picture itself.
+    const QImage& sharpImage(qreal ratio);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,5 +39,5 @@ class TImage : public QWidget {
   private:
     QString path_;
     QImage image_;
-    std::optional<QImage> sharp_;  // read on the first paint on a scaled screen
+    std::map<int, QImage> sharp_;  // by scale, read on the first paint on a screen of it
 };

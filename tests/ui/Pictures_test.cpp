@@ -10,14 +10,14 @@ class PicturesTest : public MainWindowTest {
     Q_OBJECT
 
   private Q_SLOTS:
-    // At 1x each picture shows pixel for pixel, clipped to its place; at 2x the picture drawn
-    // at twice the size shows pixel for pixel.
+    // At 1x each picture shows pixel for pixel, clipped to its place; at 2x and 3x the picture
+    // drawn at that scale shows pixel for pixel.
     void picturesShowUnscaledAndClipped() {
         QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB888);
         const int scale = int(shot.devicePixelRatio());
         shot.setDevicePixelRatio(1);
         for (TImage* image : w->findChildren<TImage*>()) {
-            const QImage& picture = scale == 1 ? image->image() : image->sharpImage();
+            const QImage& picture = scale == 1 ? image->image() : image->sharpImage(scale);
             QVERIFY2(!picture.isNull(), qPrintable(image->objectName()));
             QCOMPARE(picture.size(), image->image().size() * scale);
             const QRect shown = image->rect() & image->image().rect();
@@ -67,13 +67,13 @@ class PicturesTest : public MainWindowTest {
     }
 
     // On a scaled screen no picture is its 1x picture enlarged: each shows the picture drawn at
-    // twice the size, pixel for pixel at 2x and scaled smoothly at 1.5x, where the drawing
-    // comes nearer to it than to the 1x picture.
+    // twice the size (three times from 2.5x), pixel for pixel at 2x and 3x and scaled smoothly
+    // at 1.5x, where the drawing comes nearer to it than to the 1x picture.
     void scaledScreensShowPicturesDrawnForThem() {
         const qreal scale = w->devicePixelRatioF();
         if (scale <= 1) QSKIP("runs with QT_SCALE_FACTOR=1.5 and 2");
         for (TImage* image : w->findChildren<TImage*>()) {
-            const QImage sharp = image->sharpImage().convertToFormat(QImage::Format_RGB888);
+            const QImage sharp = image->sharpImage(scale).convertToFormat(QImage::Format_RGB888);
             const QImage doubled =
                 image->image()
                     .convertToFormat(QImage::Format_RGB888)
@@ -99,7 +99,7 @@ class PicturesTest : public MainWindowTest {
                 }
                 return double(sum) / (common.width() * common.height());
             };
-            if (scale == 2) {
+            if (scale == 2 || scale == 3) {
                 const QRect shown(QPoint(0, 0), shot.size().boundedTo(sharp.size()));
                 QVERIFY2(shot.copy(shown) == sharp.copy(shown), qPrintable(image->objectName()));
                 continue;

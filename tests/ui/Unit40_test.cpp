@@ -157,7 +157,7 @@ class Form40Test : public MainWindowTest {
         const QPoint corner = -example->Image1->mapTo(viewport, QPoint(0, 0));
         QCOMPARE(corner, QPoint(11, 0));
         const QImage& picture =
-            scale == 1 ? example->Image1->image() : example->Image1->sharpImage();
+            scale == 1 ? example->Image1->image() : example->Image1->sharpImage(scale);
         const QImage visible = picture.copy(QRect(corner * scale, viewport->size() * scale))
                                    .convertToFormat(QImage::Format_RGB888);
         QVERIFY(shot == visible);
