@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 #include <QList>
 #include <QString>
@@ -94,7 +95,7 @@ void AddWaylandDisplay(const char* display) {
 }
 
 // True when one of the session's displays accepts a connection within a second.
-bool DisplayAnswers() {
+bool AcceptsConnection() {
     for (size_t k = 0; k < addressCount; ++k) {
         const Address& a = addresses[k];
         const int s = socket(a.address.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -111,6 +112,15 @@ bool DisplayAnswers() {
         if (answers) return true;
     }
     return false;
+}
+
+// True when a display accepts connections, and still does 100 ms later: a server being killed
+// may close its connections before its listening socket, and accept one more in between.
+bool DisplayAnswers() {
+    if (!AcceptsConnection()) return false;
+    const timespec pause = {0, 100'000'000};
+    nanosleep(&pause, nullptr);
+    return AcceptsConnection();
 }
 
 struct HeldMessage {
@@ -175,6 +185,9 @@ void StopWatchingForLostDisplay() {
         for (size_t k = 0; k < kCrashSignals.size(); ++k)
             sigaction(kCrashSignals[k], &earlierHandlers[k], nullptr);
     }
+    // Messages held back during the start may come from a display going away (a window icon
+    // that could not be set, say): then the one line, not those messages and Qt's own.
+    if (watched && !heldMessages.isEmpty() && !DisplayAnswers()) SayNoDisplay();
     XSetIOErrorHandler(xlibIoErrorHandler);
     qInstallMessageHandler(nullptr);
     for (const HeldMessage& m : heldMessages) {
