@@ -6,6 +6,10 @@
 // - In high contrast: the system's colours everywhere.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 #include "design_data.h"
 
 namespace design {
@@ -61,6 +65,51 @@ constexpr Pair ColoursToPaint(Surface surface, const Control* control, const Win
     // On the design's window: the control's text colour, the window's by default.
     const Colour& text = control && control->colour.set ? control->colour : window.colour;
     return {text.set ? RgbOf(text) : Rgb{0, 0, 0}, RgbOf(window.background)};
+}
+
+// The relative luminance of an sRGB colour (WCAG), from 0 to 1.
+inline double Luminance(Rgb c) {
+    const auto linear = [](unsigned char v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+// The WCAG contrast ratio of two sRGB colours, from 1:1 to 21:1.
+inline double ContrastRatio(Rgb a, Rgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The least contrast the focus mark keeps with what it touches (WCAG's for such marks), and
+// its width in pixels at 96 pixels per inch.
+inline constexpr double kFocusMarkContrast = 3;
+inline constexpr int kFocusMarkWidth = 2;
+
+// The colours of the mark around the focused control, a band kFocusMarkWidth wide of each:
+// `inner` touches the control's background, `outer` the window's; one band where they are the
+// same. The system's highlight where it stands out from both, else its window text, else black
+// or white; where one side is light and the other dark (a dark scheme's field on the design's
+// light window), black and white, each band standing out from its side by far, as the styles'
+// shading of a control may differ from its palette.
+struct FocusMarkColours {
+    Rgb inner, outer;
+};
+
+inline FocusMarkColours FocusMarkColoursFor(Rgb inside, Rgb outside, const SystemColours& system,
+                                            Rgb highlight) {
+    const Rgb black = {0, 0, 0}, white = {255, 255, 255};
+    const auto least = [&](Rgb c) {
+        return std::min(ContrastRatio(c, inside), ContrastRatio(c, outside));
+    };
+    for (const Rgb& c : {highlight, system.window.text, black, white}) {
+        if (least(c) >= kFocusMarkContrast) return {c, c};
+    }
+    const auto against = [&](Rgb side) {
+        return ContrastRatio(black, side) >= ContrastRatio(white, side) ? black : white;
+    };
+    return {against(inside), against(outside)};
 }
 
 }  // namespace design

@@ -9,19 +9,6 @@
 
 #include "colour_rule.h"
 
-// The WCAG contrast ratio of two sRGB colours, from 1:1 to 21:1.
-inline double ContrastRatio(design::Rgb a, design::Rgb b) {
-    const auto luminance = [](design::Rgb c) {
-        const auto linear = [](unsigned char v) {
-            const double s = v / 255.0;
-            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The contrast of a control's text against its background: the background is the commonest
 // colour of its pixels, the text the colour farthest from it.
 inline double TextContrast(const std::vector<design::Rgb>& pixels) {

@@ -68,6 +68,18 @@ class DesignTest : public MainWindowTest {
     }
 
     // The contrast of a control's text against its background, from its pixels.
+    // The commonest colour of an image's outermost pixels.
+    static design::Rgb EdgeColour(const QImage& image) {
+        QMap<QRgb, int> counts;
+        const int right = image.width() - 1, bottom = image.height() - 1;
+        for (int x = 0; x <= right; ++x)
+            ++counts[image.pixel(x, 0)], ++counts[image.pixel(x, bottom)];
+        for (int y = 0; y <= bottom; ++y)
+            ++counts[image.pixel(0, y)], ++counts[image.pixel(right, y)];
+        const QRgb c = std::max_element(counts.cbegin(), counts.cend()).key();
+        return {uchar(qRed(c)), uchar(qGreen(c)), uchar(qBlue(c))};
+    }
+
     static double Contrast(QWidget* control) {
         const QImage shot = control->grab(control->rect().adjusted(3, 3, -3, -3))
                                 .toImage()
@@ -166,6 +178,78 @@ class DesignTest : public MainWindowTest {
         g_object_unref(a11y);
         for (auto it = least.cbegin(); it != least.cend(); ++it)
             QVERIFY2(it.value() >= 4.5, qPrintable(figures.join(QStringLiteral(", "))));
+    }
+
+    // The focused field or button has a mark a keyboard user finds at a glance: a frame of
+    // bands at least 2 px wide around it, each at least 3:1 against what it touches (the
+    // control's background inside, the window's outside, the other band); gone when the focus
+    // moves on.
+    void focusMarkStandsOut() {
+        const auto rgb = [](QRgb c) {
+            return design::Rgb{uchar(qRed(c)), uchar(qGreen(c)), uchar(qBlue(c))};
+        };
+        // The form's pixels around a control, from 6 pixels outside it.
+        const auto around = [&](QWidget* control) {
+            QImage shot = w->grab(control->geometry().adjusted(-6, -6, 6, 6)).toImage();
+            shot.setDevicePixelRatio(1);
+            return shot.convertToFormat(QImage::Format_RGB32);
+        };
+        // The colours of the ring `distance` pixels outside the control, all the way round.
+        const auto ring = [](const QImage& shot, int distance) {
+            const int at = 6 - distance, right = shot.width() - 1 - at,
+                      bottom = shot.height() - 1 - at;
+            QSet<QRgb> seen;
+            for (int x = at; x <= right; ++x) seen << shot.pixel(x, at) << shot.pixel(x, bottom);
+            for (int y = at; y <= bottom; ++y) seen << shot.pixel(at, y) << shot.pixel(right, y);
+            return seen;
+        };
+        for (QWidget* control : {static_cast<QWidget*>(w->Edit4), static_cast<QWidget*>(w->Edit6),
+                                 static_cast<QWidget*>(w->Button1)}) {
+            const QString name = control->objectName();
+            control->setFocus();
+            QTRY_VERIFY(control->hasFocus());
+            const QImage shot = around(control);
+            // From the control outwards: its outermost pixels, the bands, the window.
+            const QImage own = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QList<design::Rgb> touching = {EdgeColour(own)};
+            QList<int> widths;
+            for (int distance = 1; distance <= 6; ++distance) {
+                const QSet<QRgb> seen = ring(shot, distance);
+                QVERIFY2(seen.size() == 1, qPrintable(QStringLiteral("%1: the ring %2 px outside "
+                                                                     "is not one colour")
+                                                          .arg(name)
+                                                          .arg(distance)));
+                const design::Rgb colour = rgb(*seen.cbegin());
+                if (colour == touching.last() && distance > 1) {
+                    ++widths.last();
+                } else {
+                    touching << colour;
+                    widths << 1;
+                }
+            }
+            QVERIFY2(touching.size() >= 3, qPrintable(name + ": no mark"));
+            widths.removeLast();  // the window, as far as the shot reaches
+            for (int k = 1; k < touching.size(); ++k) {
+                const double contrast = design::ContrastRatio(touching[k - 1], touching[k]);
+                const auto hex = [](design::Rgb c) {
+                    return QColor(c.red, c.green, c.blue).name();
+                };
+                QVERIFY2(contrast >= 3, qPrintable(QStringLiteral("%1: %2:1 where band %3 (%4) "
+                                                                  "meets what is inside it (%5)")
+                                                       .arg(name)
+                                                       .arg(contrast, 0, 'f', 2)
+                                                       .arg(k)
+                                                       .arg(hex(touching[k]))
+                                                       .arg(hex(touching[k - 1]))));
+            }
+            for (int width : widths) QVERIFY2(width >= 2, qPrintable(name + ": a band under 2 px"));
+        }
+        // Gone with the focus: the ring is the window again.
+        w->Edit5->setFocus();
+        QTRY_VERIFY(w->Edit5->hasFocus());
+        const QImage after = around(w->Button1);
+        QCOMPARE(ring(after, 1).size(), 1);
+        QCOMPARE(*ring(after, 1).cbegin(), after.pixel(0, 0));
     }
 
     void focusedButtonIsAsClearAsAFocusedField() {
