@@ -633,6 +633,76 @@ class Desktop(PageTest):
             "    most = Math.max(most, Math.max(a, b) / Math.min(a, b)); }"
             "  return most; })", shot)
 
+    def bands_outside(self, name):
+        """The colours from a control's edge outwards, 8 pixels to its left and above it, as
+        [[r, g, b], ...] from the control's own outermost pixel on; read from the screen."""
+        x, y, width, height = self.browser.script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [Math.round(r.left), Math.round(r.top), Math.round(r.width),"
+            " Math.round(r.height)]", name)
+        shot = self.browser.cdp("Page.captureScreenshot", {
+            "clip": {"x": x - 8, "y": y - 8, "width": width + 16, "height": height + 16,
+                     "scale": 1}})["data"]
+        return self.browser.script(
+            "const image = new Image(); image.src = 'data:image/png;base64,' + arguments[0];"
+            "return image.decode().then(() => {"
+            "  const canvas = document.createElement('canvas');"
+            "  canvas.width = image.width; canvas.height = image.height;"
+            "  const g = canvas.getContext('2d'); g.drawImage(image, 0, 0);"
+            "  const at = (x, y) => [...g.getImageData(x, y, 1, 1).data.slice(0, 3)];"
+            "  const middle = Math.floor(image.height / 2), centre = Math.floor(image.width / 2);"
+            "  const left = [], up = [];"
+            "  for (let d = 0; d <= 8; ++d) { left.push(at(8 - d, middle)); up.push(at(centre, 8 - d)); }"
+            "  return [left, up]; })", shot)
+
+    def test_a_focus_mark_found_at_a_glance(self):
+        # Round the focused field or button, bands at least 2 px wide, each at least 3:1 against
+        # what it touches: the control's edge, the other band, the window. Light and dark.
+        def luminance(c):
+            lin = [v / 255 / 12.92 if v / 255 <= 0.04045 else ((v / 255 + 0.055) / 1.055) ** 2.4
+                   for v in c]
+            return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+        def contrast(a, b):
+            la, lb = sorted([luminance(a), luminance(b)])
+            return (lb + 0.05) / (la + 0.05)
+
+        for scheme in ["light", "dark"]:
+            self.browser.cdp("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+            try:
+                self.open_page()
+                window = [int(v) for v in re.findall(r"\d+", self.browser.script(
+                    "return getComputedStyle(document.querySelector('#Form38 .client'))"
+                    ".backgroundColor"))[:3]]
+                for name in ["Edit4", "Edit6", "Button1"]:
+                    if name.startswith("Button"):  # reached by the keyboard
+                        self.browser.script("document.getElementById('Edit21').focus()")
+                        self.browser.press("Tab")
+                    else:
+                        self.browser.script("document.getElementById(arguments[0]).focus()", name)
+                    self.assertEqual(self.focused(), name)
+                    for ray in self.bands_outside(name):
+                        # Runs of one colour from the control's edge outwards.
+                        runs = []
+                        for colour in ray:
+                            if runs and runs[-1][0] == colour:
+                                runs[-1][1] += 1
+                            else:
+                                runs.append([colour, 1])
+                        where = "%s, %s scheme: %s" % (name, scheme, runs)
+                        # As far as the window: what lies beyond belongs to other controls.
+                        reached = [k for k, (colour, _) in enumerate(runs) if colour == window]
+                        self.assertTrue(reached, where)
+                        runs = runs[:reached[0] + 1]
+                        self.assertGreaterEqual(len(runs), 3, where)  # edge, mark, window
+                        for (inner, _), (outer, _) in zip(runs, runs[1:]):
+                            self.assertGreaterEqual(contrast(inner, outer), 3, where)
+                        for _, width in runs[1:-1]:
+                            self.assertGreaterEqual(width, 2, where)
+            finally:
+                self.browser.cdp("Emulation.setEmulatedMedia", {"features": []})
+
     def test_readable_in_a_dark_scheme(self):
         # The fields and buttons take the system's pairs: every text at 4.5:1 or more.
         self.browser.cdp("Emulation.setEmulatedMedia", {
