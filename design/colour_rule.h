@@ -88,28 +88,29 @@ inline constexpr double kFocusMarkContrast = 3;
 inline constexpr int kFocusMarkWidth = 2;
 
 // The colours of the mark around the focused control, a band kFocusMarkWidth wide of each:
-// `inner` touches the control's background, `outer` the window's; one band where they are the
-// same. The system's highlight where it stands out from both, else its window text, else black
-// or white; where one side is light and the other dark (a dark scheme's field on the design's
-// light window), black and white, each band standing out from its side by far, as the styles'
-// shading of a control may differ from its palette.
+// `inner` touches the control's edge (the colours it may have), `outer` the window; one band where
+// they are the same. The system's highlight where it stands out from both, else its window text,
+// else black or white; where one side is light and the other dark (a dark scheme's field on the
+// design's light window), black and white, each band standing out from its side by far, as the
+// styles' shading of a control may differ from its palette.
 struct FocusMarkColours {
     Rgb inner, outer;
 };
 
-inline FocusMarkColours FocusMarkColoursFor(Rgb inside, Rgb outside, const SystemColours& system,
-                                            Rgb highlight) {
+inline FocusMarkColours FocusMarkColoursFor(std::initializer_list<Rgb> inside, Rgb outside,
+                                            const SystemColours& system, Rgb highlight) {
     const Rgb black = {0, 0, 0}, white = {255, 255, 255};
-    const auto least = [&](Rgb c) {
-        return std::min(ContrastRatio(c, inside), ContrastRatio(c, outside));
+    const auto within = [&](Rgb c) {
+        double least = 21;
+        for (const Rgb& side : inside) least = std::min(least, ContrastRatio(c, side));
+        return least;
     };
+    const auto least = [&](Rgb c) { return std::min(within(c), ContrastRatio(c, outside)); };
     for (const Rgb& c : {highlight, system.window.text, black, white}) {
         if (least(c) >= kFocusMarkContrast) return {c, c};
     }
-    const auto against = [&](Rgb side) {
-        return ContrastRatio(black, side) >= ContrastRatio(white, side) ? black : white;
-    };
-    return {against(inside), against(outside)};
+    return {within(black) >= within(white) ? black : white,
+            ContrastRatio(black, outside) >= ContrastRatio(white, outside) ? black : white};
 }
 
 }  // namespace design

@@ -969,6 +969,58 @@ TEST(Project31, PicturesAt125PercentAreTheSharpOnesScaledDown) {
     SetLogPixels(96);
 }
 
+// What is wrong with the focus mark beside a control, read along its middle row from 8 pixels
+// left of it to its own edge: bands at least 2 px wide, each at least 3:1 against what it
+// touches (the control's edge, the other band, the window); "" when nothing is.
+std::string FocusMarkFault(const Rows& row, design::Rgb window) {
+    std::vector<std::pair<design::Rgb, int>> runs;  // from the control's edge outwards
+    for (auto pixel = row.pixels.rbegin(); pixel != row.pixels.rend(); ++pixel) {
+        const design::Rgb c = {BYTE(*pixel >> 16), BYTE(*pixel >> 8), BYTE(*pixel)};
+        if (!runs.empty() && runs.back().first == c)
+            ++runs.back().second;
+        else
+            runs.push_back({c, 1});
+        if (c == window && runs.size() > 1) break;
+    }
+    if (runs.size() < 3 || !(runs.back().first == window)) return "no mark";
+    for (size_t k = 1; k < runs.size(); ++k) {
+        if (design::ContrastRatio(runs[k - 1].first, runs[k].first) < 3)
+            return "band " + std::to_string(k) + " under 3:1";
+        if (k + 1 < runs.size() && runs[k].second < 2)
+            return "band " + std::to_string(k) + " under 2 px";
+    }
+    return "";
+}
+
+TEST(Project31, AFocusMarkFoundAtAGlance) {
+    Program program;
+    const design::Rgb window = design::RgbOf(design::TForm38::kWindow.background);
+    // The row beside a control as the screen shows it.
+    const auto beside = [&](const char* name) {
+        const RECT r = ClientRectOf(program.Control(name), program.Main());
+        POINT corner = {r.left - 8, (r.top + r.bottom) / 2};
+        ClientToScreen(program.Main(), &corner);
+        return Rows{9, ScreenPixels(corner, {9, 1})};
+    };
+    const std::function<bool(const Rows&)> marked = [&](const Rows& r) {
+        return FocusMarkFault(r, window).empty();
+    };
+    program.FocusOn("Edit4");
+    Rows row;
+    EXPECT_TRUE(Settled([&] { return beside("Edit4"); }, row, marked))
+        << "Edit4: " << FocusMarkFault(row, window);
+    // A button, reached by the keyboard; the field's mark goes.
+    program.FocusOn("Edit21");
+    program.Key(program.Control("Edit21"), VK_TAB);
+    EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.Control("Button1"); }));
+    EXPECT_TRUE(Settled([&] { return beside("Button1"); }, row, marked))
+        << "Button1: " << FocusMarkFault(row, window);
+    const std::function<bool(const Rows&)> unmarked = [&](const Rows& r) {
+        return FocusMarkFault(r, window) == "no mark";
+    };
+    EXPECT_TRUE(Settled([&] { return beside("Edit4"); }, row, unmarked));
+}
+
 // The system colours of the user's scheme, where Windows keeps them and Wine reads them when a
 // program starts; gives back the former ones when it goes.
 class SchemeColours {

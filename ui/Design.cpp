@@ -260,7 +260,7 @@ class FocusMark : public QObject {
     void Paint() {
         const design::SystemColours desktop = DesktopColours();
         const design::FocusMarkColours colours = design::FocusMarkColoursFor(
-            edge_,
+            {edge_},
             design::ColoursToPaint(design::Surface::Window, nullptr, window_, desktop).background,
             desktop, RgbOf(QApplication::palette().color(QPalette::Highlight)));
         QPainter painter(form_);

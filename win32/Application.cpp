@@ -1,6 +1,7 @@
 // The application object: title, start, and where a failure that leaves a handler is reported.
 #include "Application.h"
 
+#include "Design.h"
 #include "ErrorBox.h"
 #include "RegionalSettings.h"
 #include "window_rules.h"
@@ -27,12 +28,19 @@ TApplication::TApplication() {
 
 int TApplication::Run() {
     MSG message;
+    HWND focus = nullptr;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // Tab, Enter and Escape work the way they do in dialogs, in the window that has them.
         HWND window = GetAncestor(message.hwnd, GA_ROOT);
-        if (window && IsDialogMessageW(window, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        if (!window || !IsDialogMessageW(window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        // The focus marks follow the focus, which any message may have moved.
+        if (GetFocus() != focus) {
+            focus = GetFocus();
+            TForm::FocusMoved();
+        }
     }
     return int(message.wParam);
 }
