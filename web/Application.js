@@ -25,7 +25,8 @@ function ShowStartFailure(reason) {
 // A script that fails to load or to run before the core is ready, or a core that aborts.
 addEventListener("error", (event) => {
   const what = event.target && event.target.src ? event.target.src.split("/").pop() : null;
-  ShowStartFailure(what ? what.split("?")[0] + " did not load" : event.message || "a script failed");
+  const file = what && what.split("?")[0];
+  ShowStartFailure(file ? file + " did not load" : event.message || "a script failed");
 }, true);
 
 export function CoreReady() {

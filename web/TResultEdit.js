@@ -48,7 +48,8 @@ export function UpdateResult(input) {
   const cut = shown !== "";
   // The field draws a beginning of its text itself; anything else is drawn over it.
   const over = cut && !text.startsWith(shown);
-  if (fadeFrom >= 0) field.style.setProperty("--fade", room - width(shown.slice(0, fadeFrom)) + "px");
+  if (fadeFrom >= 0)
+    field.style.setProperty("--fade", room - width(shown.slice(0, fadeFrom)) + "px");
   field.classList.toggle("cut", fadeFrom >= 0);
   field.classList.toggle("exponent", over);
   field.querySelector(".shown").textContent = over ? shown : "";

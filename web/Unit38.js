@@ -48,7 +48,8 @@ function DesignHolds() {
     "font-size: " + smallest + "px";
   document.body.append(probe);
   const enlarged = parseFloat(getComputedStyle(probe).fontSize) > smallest;
-  const scrollbar = innerHeight < parseFloat(client.style.height) ? probe.offsetWidth - probe.clientWidth : 0;
+  const scrolls = innerHeight < parseFloat(client.style.height);
+  const scrollbar = scrolls ? probe.offsetWidth - probe.clientWidth : 0;
   probe.remove();
   return !enlarged && innerWidth - scrollbar >= parseFloat(client.style.width);
 }
