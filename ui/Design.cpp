@@ -118,15 +118,33 @@ const GnomeSetting& GnomeHighContrast() {
     return *setting;
 }
 
-// The desktop's colour scheme, as the application palette and GNOME's high-contrast setting
-// have it now.
+// Whether the desktop asks for high contrast: in GNOME its setting (which switches the theme
+// too); in a KDE session a colour scheme whose window text reads at 18:1 or more on its window
+// (Breeze Dark reads at 13 to 15:1, and stays a dark scheme; elsewhere a palette says nothing
+// of it: Qt's own light one reads at 18:1); in other GTK desktops (Xfce, MATE) a theme made for
+// it, named in GTK_THEME: HighContrast or HighContrastInverse.
+bool DesktopHighContrast(const design::Pair& window) {
+    const QStringList desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const auto session = [&](const char* name) {
+        return desktops.contains(QLatin1String(name), Qt::CaseInsensitive);
+    };
+    if (session("GNOME")) return GnomeHighContrast().Boolean();
+    if (session("KDE")) return design::ContrastRatio(window.text, window.background) >= 18;
+    const QString theme = qEnvironmentVariable("GTK_THEME").section(QLatin1Char(':'), 0, 0);
+    return theme == QLatin1String("HighContrast") || theme == QLatin1String("HighContrastInverse");
+}
+
+// The desktop's colour scheme, as the application palette and the desktop's high-contrast
+// setting have it now.
 design::SystemColours DesktopColours() {
     const QPalette p = QApplication::palette();
     const auto pair = [&](QPalette::ColorRole text, QPalette::ColorRole background) {
         return design::Pair{RgbOf(p.color(text)), RgbOf(p.color(background))};
     };
-    return {pair(QPalette::WindowText, QPalette::Window), pair(QPalette::Text, QPalette::Base),
-            pair(QPalette::ButtonText, QPalette::Button), GnomeHighContrast().Boolean()};
+    const design::Pair window = pair(QPalette::WindowText, QPalette::Window);
+    return {window, pair(QPalette::Text, QPalette::Base),
+            pair(QPalette::ButtonText, QPalette::Button), DesktopHighContrast(window)};
 }
 
 // Paints the form and its controls by the colour rule. Every control starts from the

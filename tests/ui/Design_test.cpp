@@ -132,12 +132,19 @@ class DesignTest : public MainWindowTest {
         const QString scheme = qEnvironmentVariable("HALVEX_TEST_SCHEME");
         if (scheme.isEmpty()) QSKIP("runs in the colour scheme tests");
         const bool highContrast = qEnvironmentVariableIsSet("HALVEX_TEST_HIGH_CONTRAST");
+        // A scheme that is high contrast itself (a KDE one): its labels are measured too.
+        const bool schemeHighContrast =
+            qEnvironmentVariableIsSet("HALVEX_TEST_SCHEME_IS_HIGH_CONTRAST");
         GSettings* a11y = g_settings_new("org.gnome.desktop.a11y.interface");
         if (highContrast) {
             // Switched on while Halvex runs, as GNOME's settings do.
             QCOMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
             g_settings_set_boolean(a11y, "high-contrast", TRUE);
             QTRY_VERIFY(w->Edit1->palette().color(QPalette::Text) != QColor(128, 0, 128));
+        } else if (schemeHighContrast) {
+            // The scheme took: the labels show the desktop's text colour, not the design's.
+            QCOMPARE(w->Label2->palette().color(QPalette::WindowText),
+                     QApplication::palette().color(QPalette::WindowText));
         } else {
             // The scheme took: the desktop's window is dark.
             QVERIFY2(QApplication::palette().color(QPalette::Window).lightness() < 100,
@@ -152,7 +159,7 @@ class DesignTest : public MainWindowTest {
             if (field->text().isEmpty()) field->setText(QStringLiteral("1.4728"));
         }
         QMap<QString, double> least = {{"typed", 21}, {"computed", 21}, {"captions", 21}};
-        if (highContrast) least["labels"] = 21;
+        if (highContrast || schemeHighContrast) least["labels"] = 21;
         for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             QString kind;
             if (qobject_cast<TResultEdit*>(control))
@@ -161,7 +168,7 @@ class DesignTest : public MainWindowTest {
                 kind = QStringLiteral("typed");
             else if (qobject_cast<QPushButton*>(control))
                 kind = QStringLiteral("captions");
-            else if (qobject_cast<QLabel*>(control) && highContrast)
+            else if (qobject_cast<QLabel*>(control) && (highContrast || schemeHighContrast))
                 kind = QStringLiteral("labels");
             if (kind.isEmpty()) continue;
             least[kind] = std::min(least[kind], Contrast(control));

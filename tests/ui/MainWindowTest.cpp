@@ -135,6 +135,8 @@ int RunWindowTest(int argc, char** argv, const std::function<int(int, char**)>& 
         QFile::copy(kde, config.filePath(QStringLiteral("kdeglobals")));
         qputenv("XDG_CURRENT_DESKTOP", "KDE");
         qputenv("KDE_SESSION_VERSION", "5");
+    } else if (const QByteArray desktop = qgetenv("HALVEX_TEST_DESKTOP"); !desktop.isEmpty()) {
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
     } else {
         qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
     }

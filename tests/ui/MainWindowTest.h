@@ -70,7 +70,8 @@ class MainWindowTest : public QObject {
 
 // A known environment before the application reads it: English number format, a private
 // config folder for KDE's file, and GSettings in memory with the test schemas; under
-// HALVEX_TEST_KDEGLOBALS a KDE session with that colour scheme. Then the test's tests run.
+// HALVEX_TEST_KDEGLOBALS a KDE session with that colour scheme, under HALVEX_TEST_DESKTOP that
+// desktop's session, else GNOME's. Then the test's tests run.
 int RunWindowTest(int argc, char** argv, const std::function<int(int, char**)>& run);
 
 #define HALVEX_WINDOW_TEST_MAIN(TestClass)                                 \
