@@ -47,11 +47,11 @@ auto Asking(bool (*page)(const char*)) {
 // Where the last result shown begins to fade, or -1.
 int fadeFrom = -1;
 
-// What a function returns to the page: valid until the next call.
-const char* Returned(const std::u16string& text) {
-    static std::string returned;
-    returned = halvex::ToUtf8(text);
-    return returned.c_str();
+// A text handed back to the page, kept in the returning function's own buffer until that
+// function's next call: a press's message stays valid whatever a result field asks meanwhile.
+const char* Returned(std::string& buffer, const std::u16string& text) {
+    buffer = halvex::ToUtf8(text);
+    return buffer.c_str();
 }
 
 }  // namespace
@@ -66,7 +66,8 @@ EMSCRIPTEN_KEEPALIVE const char* press(const char* control, const char* separato
         halvex::Press(control, page, halvex::FormatSettingsForSymbol(halvex::FromUtf8(separator)));
         return "";
     } catch (...) {
-        return Returned(halvex::ErrorText(std::current_exception()));
+        static std::string message;
+        return Returned(message, halvex::ErrorText(std::current_exception()));
     }
 }
 
@@ -81,7 +82,8 @@ EMSCRIPTEN_KEEPALIVE const char* shownResult(const char16_t* text, size_t length
         halvex::ShownResultOf(std::u16string_view(text, length), Asking(PageResultFits),
                               Asking(PageResultFills), visible);
     fadeFrom = shown.fadeFrom == shown.shown.npos ? -1 : int(shown.fadeFrom);
-    return Returned(shown.cut ? shown.shown : std::u16string());
+    static std::string drawn;
+    return Returned(drawn, shown.cut ? shown.shown : std::u16string());
 }
 
 EMSCRIPTEN_KEEPALIVE int shownResultFadeFrom() {
