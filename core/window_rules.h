@@ -186,7 +186,7 @@ ShownResult ShownResultOf(std::u16string_view text, Fits&& fits, Fills&& fills,
                           size_t visible = std::u16string_view::npos) {
     if (text.size() <= visible && fits(text)) return {false, std::u16string(text)};
     std::u16string shortened = ShortenedResult(text, fits, visible);
-    const bool exponent = shortened.size() != text.size() || shortened != text;
+    const bool exponent = shortened != text;
     if (exponent && fits(shortened)) return {true, std::move(shortened)};
     const std::u16string_view cut = exponent ? std::u16string_view(shortened) : text;
     std::u16string seen(cut.substr(0, visible < cut.size() ? visible + 1 : cut.size()));

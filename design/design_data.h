@@ -25,6 +25,11 @@ struct Font {
 // A result field is a field that shows a result too long for it with an ellipsis (TResultEdit).
 enum class Kind { Label, Field, ResultField, Button, Picture };
 
+// Whether a control of this kind takes the keyboard focus: fields and buttons.
+constexpr bool TakesFocus(Kind kind) {
+    return kind == Kind::Field || kind == Kind::ResultField || kind == Kind::Button;
+}
+
 struct Control {
     Kind kind;
     const char* name;

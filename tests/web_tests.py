@@ -10,6 +10,7 @@ site is served on 127.0.0.1 by Python's own server (site_server.py).
     web_tests.py <site folder> <chromium|webkit|firefox>
                  [<screenshot.png> <phone.png> <phone-landscape.png>]
 """
+import contextlib
 import os
 import re
 import shutil
@@ -578,18 +579,28 @@ class Desktop(PageTest):
         self.assertEqual(maskable, [512, 512])
         self.assertEqual(unsized, 0)
 
-    def test_a_core_that_cannot_download_says_so_and_reloads(self):
-        self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source":
-            "window.unhandled = [];"
-            "addEventListener('unhandledrejection', (e) => unhandled.push(String(e.reason)));"})
+    @contextlib.contextmanager
+    def failed_start(self, blocked):
+        """The page loaded past every cache with the addresses `blocked` can't reach, until its
+        status says that it could not start; the network whole again afterwards."""
         self.browser.cdp("Network.enable", {})
-        self.browser.cdp("Network.setBlockedURLs", {"urls": ["*/halvex.wasm*"]})
+        self.browser.cdp("Network.setBlockedURLs", {"urls": [blocked]})
         self.browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
         self.browser.cdp("Network.setBypassServiceWorker", {"bypass": True})
         try:
             self.browser.get(self.server.url)
             self.assertTrue(wait(lambda: self.browser.script(
                 "return document.getElementById('Status').classList.contains('failed')")))
+            yield
+        finally:
+            self.browser.cdp("Network.setBlockedURLs", {"urls": []})
+            self.browser.cdp("Network.setBypassServiceWorker", {"bypass": False})
+
+    def test_a_core_that_cannot_download_says_so_and_reloads(self):
+        self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source":
+            "window.unhandled = [];"
+            "addEventListener('unhandledrejection', (e) => unhandled.push(String(e.reason)));"})
+        with self.failed_start("*/halvex.wasm*"):
             status = self.browser.script(
                 "const s = document.getElementById('Status');"
                 "return [s.textContent, s.getAttribute('role'), s.querySelector('button') !== null]")
@@ -601,9 +612,6 @@ class Desktop(PageTest):
             self.browser.script("document.querySelector('#Status button').id = 'Reload'")
             self.browser.click("Reload")
             self.assertTrue(wait(lambda: self.browser.script(READY)))
-        finally:
-            self.browser.cdp("Network.setBlockedURLs", {"urls": []})
-            self.browser.cdp("Network.setBypassServiceWorker", {"bypass": False})
 
     def contrast(self, name):
         """The contrast of a control's text against its background, from the pixels on the
@@ -760,14 +768,7 @@ class Desktop(PageTest):
     def test_buttons_wait_for_the_core(self):
         # Held back: the page shows, its buttons look and announce that they wait, a press
         # does nothing, and the status says why.
-        self.browser.cdp("Network.enable", {})
-        self.browser.cdp("Network.setBlockedURLs", {"urls": ["*/halvex.js"]})
-        self.browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
-        self.browser.cdp("Network.setBypassServiceWorker", {"bypass": True})
-        try:
-            self.browser.get(self.server.url)
-            self.assertTrue(wait(lambda: self.browser.script(
-                "return document.getElementById('Status').classList.contains('failed')")))
+        with self.failed_start("*/halvex.js"):
             self.assertIn("halvex.js", self.browser.script(
                 "return document.getElementById('Status').textContent"))
             self.assertEqual(self.browser.script(
@@ -776,9 +777,6 @@ class Desktop(PageTest):
             self.set_values({"Edit1": "1.47"})
             self.browser.click("Button9")
             self.assertEqual(self.value("Edit2"), "")
-        finally:
-            self.browser.cdp("Network.setBlockedURLs", {"urls": []})
-            self.browser.cdp("Network.setBypassServiceWorker", {"bypass": False})
 
 
 class LargeText(PageTest):

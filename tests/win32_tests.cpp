@@ -658,16 +658,21 @@ std::vector<DWORD> PixelsOf(HBITMAP bitmap) {
     return pixels;
 }
 
-std::vector<DWORD> ScreenPixels(POINT corner, SIZE size) {
+// A 32-bit bitmap of this size, its top row first, for PixelsOf.
+HBITMAP TopDownBitmap(SIZE size) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;  // top row first
+    info.bmiHeader.biHeight = -size.cy;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+std::vector<DWORD> ScreenPixels(POINT corner, SIZE size) {
+    HBITMAP copy = TopDownBitmap(size);
     HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(memory, copy);
     BitBlt(memory, 0, 0, size.cx, size.cy, screen, corner.x, corner.y, SRCCOPY);
@@ -927,14 +932,7 @@ TEST(Project31, PicturesAt125PercentAreTheSharpOnesScaledDown) {
             const int width = std::min<int>(size.cx / drawnAt, c.width);
             const int height = std::min<int>(size.cy / drawnAt, c.height);
             const SIZE out = {MulDiv(width, 120, 96), MulDiv(height, 120, 96)};
-            BITMAPINFO info = {};
-            info.bmiHeader.biSize = sizeof info.bmiHeader;
-            info.bmiHeader.biWidth = out.cx;
-            info.bmiHeader.biHeight = -out.cy;  // top row first
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            void* bits = nullptr;
-            HBITMAP scaled = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            HBITMAP scaled = TopDownBitmap(out);
             HDC target = CreateCompatibleDC(nullptr), source = CreateCompatibleDC(nullptr);
             HGDIOBJ oldTarget = SelectObject(target, scaled),
                     oldSource = SelectObject(source, picture);

@@ -250,8 +250,7 @@ class FocusMark : public QObject {
     bool Markable(const QWidget* widget) const {
         if (!widget || widget->parentWidget() != form_) return false;
         const design::Control* c = DesignOf(widget);
-        return c && (c->kind == design::Kind::Field || c->kind == design::Kind::ResultField ||
-                     c->kind == design::Kind::Button);
+        return c && design::TakesFocus(c->kind);
     }
     // What the mark touches inside: the commonest colour of the control's outermost pixels as
     // the style draws it focused (a frame, or a face the style tints for the focus).
@@ -287,7 +286,7 @@ class FocusMark : public QObject {
             painter.fillRect(Around(marked_, to), ColorOf(colour));
         };
         band(0, 1, colours.inner);
-        if (!(colours.outer == colours.inner)) band(1, 2, colours.outer);
+        if (colours.outer != colours.inner) band(1, 2, colours.outer);
     }
 
     QWidget* form_;

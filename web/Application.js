@@ -24,8 +24,8 @@ function ShowStartFailure(reason) {
 
 // A script that fails to load or to run before the core is ready, or a core that aborts.
 addEventListener("error", (event) => {
-  const what = event.target && event.target.src ? event.target.src.split("/").pop() : null;
-  const file = what && what.split("?")[0];
+  const file = event.target && event.target.src
+    ? new URL(event.target.src).pathname.split("/").pop() : null;
   ShowStartFailure(file ? file + " did not load" : event.message || "a script failed");
 }, true);
 

@@ -38,20 +38,20 @@ export function StartMainWindow() {
 // the design's smallest font, or where a classic scrollbar leaves less than its width.
 const Column = document.getElementById("Column");
 const ColumnMedia = Column.media;
+const Client = document.querySelector("#Form38 .client");
+const SmallestFont = Math.min(...[...Client.querySelectorAll("[style*='font:']")]
+  .map((control) => parseFloat(control.style.fontSize)));
 
 function DesignHolds() {
-  const client = document.querySelector("#Form38 .client");
   const probe = document.createElement("div");
-  const smallest = Math.min(...[...client.querySelectorAll("[style*='font:']")]
-    .map((control) => parseFloat(control.style.fontSize)));
   probe.style.cssText = "position: absolute; visibility: hidden; overflow: scroll; width: 50px;" +
-    "font-size: " + smallest + "px";
+    "font-size: " + SmallestFont + "px";
   document.body.append(probe);
-  const enlarged = parseFloat(getComputedStyle(probe).fontSize) > smallest;
-  const scrolls = innerHeight < parseFloat(client.style.height);
+  const enlarged = parseFloat(getComputedStyle(probe).fontSize) > SmallestFont;
+  const scrolls = innerHeight < parseFloat(Client.style.height);
   const scrollbar = scrolls ? probe.offsetWidth - probe.clientWidth : 0;
   probe.remove();
-  return !enlarged && innerWidth - scrollbar >= parseFloat(client.style.width);
+  return !enlarged && innerWidth - scrollbar >= parseFloat(Client.style.width);
 }
 
 function FitLayout() {

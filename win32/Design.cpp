@@ -80,8 +80,7 @@ void TForm::FocusMoved() {
 void TForm::FollowFocus() {
     HWND focus = GetFocus();
     const design::Control* c = focus && GetParent(focus) == hwnd_ ? DesignOf(focus) : nullptr;
-    HWND marked =
-        c && c->kind != design::Kind::Label && c->kind != design::Kind::Picture ? focus : nullptr;
+    HWND marked = c && design::TakesFocus(c->kind) ? focus : nullptr;
     if (marked == marked_) return;
     for (HWND control : {marked_, marked}) {
         if (!control) continue;
@@ -131,7 +130,7 @@ void TForm::PaintFocusMark(HDC dc) {
         for (const RECT& side : sides) FillRect(dc, &side, brush);
     };
     paint(colours.inner);
-    if (!(colours.outer == colours.inner)) paint(colours.outer);
+    if (colours.outer != colours.inner) paint(colours.outer);
 }
 
 void TForm::Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND owner) {
