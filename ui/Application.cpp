@@ -2,7 +2,9 @@
 #include "Application.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
+#include <QStyleHints>
 #include <clocale>
 #include <cstdlib>
 
@@ -14,6 +16,16 @@
 #include "window_rules.h"
 
 TApplication* Application = nullptr;
+
+namespace {
+
+// Whether a field holds more characters than it has pixels: more than it can ever show. Qt lays
+// out and draws a field's whole text on every repaint, caret blinks included.
+bool HoldsMoreThanShows(const QLineEdit* field) {
+    return field->text().size() > field->width();
+}
+
+}  // namespace
 
 void AvoidBusAutolaunch() {
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
@@ -49,6 +61,19 @@ TApplication::TApplication(int& argc, char** argv)
     UseDesignFonts();
     InstallErrorBoxAccessibility();
     regionalSettings_ = new RegionalSettings(this);
+    connect(this, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        disconnect(caretField_);
+        if (auto* field = qobject_cast<QLineEdit*>(now)) {
+            caretField_ = connect(field, &QLineEdit::textChanged, this,
+                                  [this, field] { SteadyCaretFor(field); });
+        }
+        SteadyCaretFor(qobject_cast<QLineEdit*>(now));
+    });
+}
+
+void TApplication::SteadyCaretFor(const QLineEdit* focused) {
+    // 0 keeps the caret shown without blinking; -1 gives the desktop's blinking back.
+    styleHints()->setCursorFlashTime(focused && HoldsMoreThanShows(focused) ? 0 : -1);
 }
 
 void TApplication::FollowRegionalSettings() {

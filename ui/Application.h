@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <exception>
 
+class QLineEdit;
 class RegionalSettings;
 
 class TApplication : public QApplication {
@@ -30,8 +31,13 @@ class TApplication : public QApplication {
     // both are ready, or nearly so, when the main window is built.
     static int& StartWhatNeedsNoDisplay(int& argc);
 
+    // A focused field holding more than it can ever show keeps a steady caret: each blink
+    // would lay out and draw its whole text again.
+    void SteadyCaretFor(const QLineEdit* focused);
+
     QString title_;
     RegionalSettings* regionalSettings_;
+    QMetaObject::Connection caretField_;  // the focused field's text changes
 };
 
 // The one application object.

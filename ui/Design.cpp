@@ -111,28 +111,31 @@ QColor ColorOf(const design::Rgb& c) {
     return QColor(c.red, c.green, c.blue);
 }
 
-// GNOME's high-contrast setting, followed for the whole run; off outside GNOME.
+// GNOME's high-contrast setting and the desktop's GTK theme, followed for the whole run.
 const GnomeSetting& GnomeHighContrast() {
     static const GnomeSetting* const setting =
         new GnomeSetting("org.gnome.desktop.a11y.interface", "high-contrast", qApp);
     return *setting;
 }
+const GtkTheme& DesktopGtkTheme() {
+    static const GtkTheme* const theme = new GtkTheme(qApp);
+    return *theme;
+}
 
-// Whether the desktop asks for high contrast: in GNOME its setting (which switches the theme
-// too); in a KDE session a colour scheme whose window text reads at 18:1 or more on its window
-// (Breeze Dark reads at 13 to 15:1, and stays a dark scheme; elsewhere a palette says nothing
-// of it: Qt's own light one reads at 18:1); in other GTK desktops (Xfce, MATE) a theme made for
-// it, named in GTK_THEME: HighContrast or HighContrastInverse.
-bool DesktopHighContrast(const design::Pair& window) {
-    const QStringList desktops =
-        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    const auto session = [&](const char* name) {
-        return desktops.contains(QLatin1String(name), Qt::CaseInsensitive);
-    };
-    if (session("GNOME")) return GnomeHighContrast().Boolean();
-    if (session("KDE")) return design::ContrastRatio(window.text, window.background) >= 18;
-    const QString theme = qEnvironmentVariable("GTK_THEME").section(QLatin1Char(':'), 0, 0);
-    return theme == QLatin1String("HighContrast") || theme == QLatin1String("HighContrastInverse");
+// Whether the desktop asks for high contrast: GNOME's setting (which switches the theme too); a
+// GTK theme made for it (HighContrast, HighContrastInverse), as GNOME, MATE and Xfce name it; in
+// a KDE session a colour scheme whose window text reads at 18:1 or more on its window (Breeze
+// Dark reads at 13 to 15:1, and stays a dark scheme; elsewhere a palette says nothing of it:
+// Qt's own light one reads at 18:1).
+bool DesktopHighContrast(const design::Pair& window, const QString& gtkTheme) {
+    if (GnomeHighContrast().Boolean()) return true;
+    if (gtkTheme == QLatin1String("HighContrast") ||
+        gtkTheme == QLatin1String("HighContrastInverse"))
+        return true;
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+               .split(QLatin1Char(':'), Qt::SkipEmptyParts)
+               .contains(QLatin1String("KDE"), Qt::CaseInsensitive) &&
+           design::ContrastRatio(window.text, window.background) >= 18;
 }
 
 // The desktop's colour scheme, as the application palette and the desktop's high-contrast
@@ -143,14 +146,22 @@ design::SystemColours DesktopColours() {
         return design::Pair{RgbOf(p.color(text)), RgbOf(p.color(background))};
     };
     const design::Pair window = pair(QPalette::WindowText, QPalette::Window);
+    const QString gtkTheme = DesktopGtkTheme().Name();
+    // HighContrastInverse is white on black, though Qt's palette stays light where Qt does not
+    // take its colours from GTK.
+    if (gtkTheme == QLatin1String("HighContrastInverse") &&
+        design::Luminance(window.background) > 0.5) {
+        const design::Pair inverse{{255, 255, 255}, {0, 0, 0}};
+        return {inverse, inverse, inverse, true};
+    }
     return {window, pair(QPalette::Text, QPalette::Base),
-            pair(QPalette::ButtonText, QPalette::Button), DesktopHighContrast(window)};
+            pair(QPalette::ButtonText, QPalette::Button), DesktopHighContrast(window, gtkTheme)};
 }
 
 // Paints the form and its controls by the colour rule. Every control starts from the
 // desktop's palette, so that frames, highlights and the rest stay the desktop's, and takes
-// the rule's text and background; it runs again whenever the desktop's palette or GNOME's
-// high-contrast setting changes.
+// the rule's text and background; it runs again whenever the desktop's palette, GNOME's
+// high-contrast setting or the GTK theme changes.
 class DesignColours : public QObject {
   public:
     DesignColours(QWidget* form, const design::Window& window,
@@ -159,6 +170,7 @@ class DesignColours : public QObject {
         Apply();
         form->installEventFilter(this);
         connect(&GnomeHighContrast(), &GnomeSetting::Changed, this, [this] { Apply(); });
+        connect(&DesktopGtkTheme(), &GtkTheme::Changed, this, [this] { Apply(); });
     }
 
   protected:
@@ -204,6 +216,14 @@ class DesignColours : public QObject {
                 }
                 case design::Kind::Picture:
                     break;
+            }
+            if (desktop.highContrast && design::TakesFocus(c.kind)) {
+                // The style draws a control's frame a shade darker than the window behind it,
+                // which on a black window is black: from the window's text colour, frames show
+                // on any window.
+                QPalette palette = widget->palette();
+                palette.setColor(QPalette::Window, form_->palette().color(QPalette::WindowText));
+                widget->setPalette(palette);
             }
         }
     }

@@ -1,12 +1,15 @@
-// GNOME's settings through GIO, loaded at run time.
+// The desktop's settings: GSettings through GIO, loaded at run time, and Xfce's settings file.
 #include "GnomeSettings.h"
 
 #include <dlfcn.h>
 #include <gio/gio.h>  // declarations only: GIO is loaded where GNOME's settings are followed
 
+#include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -55,12 +58,17 @@ const Gio* LoadGio() {
     return gio;
 }
 
-// Whether the session is GNOME's and the schema is installed, told without loading GIO: from
+// Whether the session is `desktop`'s (a name of XDG_CURRENT_DESKTOP, such as "GNOME").
+bool SessionIs(const char* desktop) {
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+        .split(QLatin1Char(':'), Qt::SkipEmptyParts)
+        .contains(QLatin1String(desktop), Qt::CaseInsensitive);
+}
+
+// Whether the session is `desktop`'s and the schema is installed, told without loading GIO: from
 // the desktop names of the session and the schema's file.
-bool HasGnomeSchema(const char* schema) {
-    const QStringList desktops =
-        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (!desktops.contains(QLatin1String("GNOME"), Qt::CaseInsensitive)) return false;
+bool HasSchema(const char* desktop, const char* schema) {
+    if (!SessionIs(desktop)) return false;
     QStringList folders;
     if (const QString own = qEnvironmentVariable("GSETTINGS_SCHEMA_DIR"); !own.isEmpty())
         folders += own.split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -74,11 +82,31 @@ bool HasGnomeSchema(const char* schema) {
     return false;
 }
 
+// The value of Net/ThemeName in Xfce's xsettings channel file; empty when it names none.
+QString XfceThemeName(const QString& file) {
+    QFile channel(file);
+    if (!channel.open(QIODevice::ReadOnly)) return {};
+    QXmlStreamReader xml(&channel);
+    QStringList path;  // the names of the open <property> elements
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("property")) {
+            path.append(xml.attributes().value(QLatin1String("name")).toString());
+            if (path == QStringList{QStringLiteral("Net"), QStringLiteral("ThemeName")})
+                return xml.attributes().value(QLatin1String("value")).toString();
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("property")) {
+            path.removeLast();
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
-GnomeSetting::GnomeSetting(const char* schema, const char* key, QObject* parent)
+GnomeSetting::GnomeSetting(const char* schema, const char* key, QObject* parent,
+                           const char* desktop)
     : QObject(parent), key_(key) {
-    if (!HasGnomeSchema(schema)) return;
+    if (!HasSchema(desktop, schema)) return;
     const Gio* gio = LoadGio();
     if (!gio) return;
     GSettingsSchemaSource* source = gio->schemaSourceGetDefault();
@@ -115,4 +143,45 @@ QString GnomeSetting::String() const {
 
 bool GnomeSetting::Boolean() const {
     return settings_ && LoadGio()->getBoolean(static_cast<GSettings*>(settings_), key_);
+}
+
+GtkTheme::GtkTheme(QObject* parent)
+    : QObject(parent),
+      gnome_(new GnomeSetting("org.gnome.desktop.interface", "gtk-theme", this, "GNOME")),
+      mate_(new GnomeSetting("org.mate.interface", "gtk-theme", this, "MATE")) {
+    if (SessionIs("XFCE")) {
+        // xfconfd replaces the file when it saves it: its folder is watched too.
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml");
+        xfceFile_ = folder + QStringLiteral("/xsettings.xml");
+        xfce_ = new QFileSystemWatcher(this);
+        xfce_->addPath(folder);
+        xfce_->addPath(xfceFile_);
+        const auto watch = [this] {
+            if (!xfce_->files().contains(xfceFile_)) xfce_->addPath(xfceFile_);
+            Read();
+        };
+        connect(xfce_, &QFileSystemWatcher::directoryChanged, this, watch);
+        connect(xfce_, &QFileSystemWatcher::fileChanged, this, watch);
+    }
+    connect(gnome_, &GnomeSetting::Changed, this, &GtkTheme::Read);
+    connect(mate_, &GnomeSetting::Changed, this, &GtkTheme::Read);
+    Read();
+}
+
+void GtkTheme::Read() {
+    QString name;
+    if (gnome_->Available())
+        name = gnome_->String();
+    else if (mate_->Available())
+        name = mate_->String();
+    else if (xfce_)
+        name = XfceThemeName(xfceFile_);
+    // GTK_THEME overrides what the desktop names, as it does for GTK's own programs.
+    if (const QString forced = qEnvironmentVariable("GTK_THEME"); !forced.isEmpty()) name = forced;
+    name = name.section(QLatin1Char(':'), 0, 0);
+    if (name == name_) return;
+    name_ = name;
+    Q_EMIT Changed();
 }

@@ -1,16 +1,21 @@
-// GNOME's settings (GSettings), followed where the session is GNOME's and the key's schema is
-// installed. GIO is loaded at run time, only then: elsewhere Halvex needs no GLib settings.
+// The desktop's settings: GNOME's and MATE's (GSettings), followed where the session is that
+// desktop's and the key's schema is installed, and the GTK theme the desktop names. GIO is
+// loaded at run time, only then: elsewhere Halvex needs no GLib settings.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
+class QFileSystemWatcher;
+
 class GnomeSetting : public QObject {
     Q_OBJECT
 
   public:
-    // Follows `key` of `schema` (a schema id, such as "org.gnome.system.locale").
-    GnomeSetting(const char* schema, const char* key, QObject* parent = nullptr);
+    // Follows `key` of `schema` (a schema id, such as "org.gnome.system.locale") in a session of
+    // `desktop` (a name of XDG_CURRENT_DESKTOP).
+    GnomeSetting(const char* schema, const char* key, QObject* parent = nullptr,
+                 const char* desktop = "GNOME");
     ~GnomeSetting() override;
 
     // Whether the key is followed: a GNOME session with the schema and its key installed.
@@ -24,4 +29,29 @@ class GnomeSetting : public QObject {
   private:
     const char* key_;
     void* settings_ = nullptr;  // GSettings*, kept opaque so GLib stays out of Qt headers
+};
+
+// The GTK theme the desktop names, followed while it runs: GNOME's and MATE's `gtk-theme` key,
+// Xfce's settings file (xfconf's xsettings channel, which xfsettingsd announces to GTK). In other
+// sessions GTK_THEME, as it was at the start.
+class GtkTheme : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit GtkTheme(QObject* parent = nullptr);
+
+    // The theme's name without a variant ("HighContrast" of "HighContrast:dark").
+    QString Name() const { return name_; }
+
+  Q_SIGNALS:
+    void Changed();
+
+  private:
+    void Read();
+
+    QString name_;
+    GnomeSetting* gnome_;
+    GnomeSetting* mate_;
+    QFileSystemWatcher* xfce_ = nullptr;
+    QString xfceFile_;
 };

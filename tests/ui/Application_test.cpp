@@ -1,6 +1,8 @@
 // The application: its helper threads, the message bus, and the end of the program.
+#include <QClipboard>
 #include <QFile>
 #include <QProcess>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <clocale>
@@ -10,8 +12,34 @@
 #include "MainWindowTest.h"
 #include "Unit40.h"
 
+// Counts the paint events a widget receives while it lives.
+class PaintCounter : public QObject {
+  public:
+    PaintCounter(QWidget* widget, int& paints) : paints_(paints) {
+        widget->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints_;
+        return false;
+    }
+
+  private:
+    int& paints_;
+};
+
 class ApplicationTest : public MainWindowTest {
     Q_OBJECT
+
+    // Pastes over a field's text as a user does: click into it, select all, paste.
+    static void Paste(QLineEdit* field, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), text);
+    }
 
   private Q_SLOTS:
     // The start's helper threads read numbers in the C locale whatever the process's locale
@@ -69,6 +97,27 @@ class ApplicationTest : public MainWindowTest {
             qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         else
             qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    }
+
+    // A focused field holding a pasted 1,000,000 characters keeps a steady caret, so that it is
+    // not laid out again on every blink; a field that shows its text blinks as the desktop has it.
+    void aLongTextKeepsASteadyCaret() {
+        for (QLineEdit* field : {Field("Edit1"), Field("Edit2")}) {
+            int paints = 0;
+            PaintCounter counter(field, paints);
+            Paste(field, QString(1000000, QLatin1Char('7')));
+            QVERIFY(field->hasFocus());
+            QTRY_VERIFY(paints > 0);  // the pasted text shown
+            QCoreApplication::processEvents();
+            paints = 0;
+            // Three of the desktop's blinks: each would repaint the field.
+            QTest::qWait(3 * QGuiApplication::styleHints()->cursorFlashTime());
+            QCOMPARE(paints, 0);
+
+            Paste(field, QStringLiteral("1.47"));
+            paints = 0;
+            QTRY_VERIFY_WITH_TIMEOUT(paints >= 2, 20000);  // blinking again
+        }
     }
 
     void closingTheMainWindowEndsTheProgram() {

@@ -125,22 +125,41 @@ class DesignTest : public MainWindowTest {
         QCOMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
     }
 
+    // Switches the desktop into high contrast (or back) as HALVEX_TEST_SWITCH says, the way the
+    // desktop does while Halvex runs: "<schema> <key> <on> <off>" sets a GSettings key (values in
+    // GVariant text), "xfconf <on> <off>" replaces Xfce's settings file with that theme name.
+    static void SwitchHighContrast(bool on) {
+        const QStringList words =
+            qEnvironmentVariable("HALVEX_TEST_SWITCH").split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("xfconf")) {
+            QVERIFY(WriteXfceTheme(words[on ? 1 : 2]));
+            return;
+        }
+        GSettings* settings = g_settings_new(qPrintable(words[0]));
+        GVariant* value =
+            g_variant_parse(nullptr, qPrintable(words[on ? 2 : 3]), nullptr, nullptr, nullptr);
+        QVERIFY(value);
+        QVERIFY(g_settings_set_value(settings, qPrintable(words[1]), value));
+        g_object_unref(settings);
+    }
+
     // In the desktop's own scheme (each scheme test sets one up: a KDE kdeglobals, a GTK theme,
-    // GNOME's high-contrast setting) every typed, computed and caption text stands at 4.5:1 or
+    // high contrast switched on) every typed, computed and caption text stands at 4.5:1 or
     // more against its background, measured from the pixels; in high contrast the labels too.
     void readableInTheDesktopsScheme() {
         const QString scheme = qEnvironmentVariable("HALVEX_TEST_SCHEME");
         if (scheme.isEmpty()) QSKIP("runs in the colour scheme tests");
-        const bool highContrast = qEnvironmentVariableIsSet("HALVEX_TEST_HIGH_CONTRAST");
+        const bool highContrast = qEnvironmentVariableIsSet("HALVEX_TEST_SWITCH");
         // A scheme that is high contrast itself (a KDE one): its labels are measured too.
         const bool schemeHighContrast =
             qEnvironmentVariableIsSet("HALVEX_TEST_SCHEME_IS_HIGH_CONTRAST");
-        GSettings* a11y = g_settings_new("org.gnome.desktop.a11y.interface");
         if (highContrast) {
-            // Switched on while Halvex runs, as GNOME's settings do.
             QCOMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
-            g_settings_set_boolean(a11y, "high-contrast", TRUE);
+            SwitchHighContrast(true);
             QTRY_VERIFY(w->Edit1->palette().color(QPalette::Text) != QColor(128, 0, 128));
+            // An inverse theme is white on black, whatever Qt's own palette is.
+            if (scheme.contains(QLatin1String("Inverse")))
+                QCOMPARE(w->palette().color(QPalette::Window), QColor(Qt::black));
         } else if (schemeHighContrast) {
             // The scheme took: the labels show the desktop's text colour, not the design's.
             QCOMPARE(w->Label2->palette().color(QPalette::WindowText),
@@ -173,18 +192,34 @@ class DesignTest : public MainWindowTest {
             if (kind.isEmpty()) continue;
             least[kind] = std::min(least[kind], Contrast(control));
         }
+        // In high contrast every field and button shows where it is: its frame stands at 3:1 or
+        // more against the window.
+        double leastFrame = 21;
+        if (highContrast || schemeHighContrast) {
+            const QRgb window = w->palette().color(QPalette::Window).rgb();
+            for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPushButton*>(control))
+                    continue;
+                const QImage own = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                leastFrame = std::min(
+                    leastFrame, design::ContrastRatio(EdgeColour(own),
+                                                      {uchar(qRed(window)), uchar(qGreen(window)),
+                                                       uchar(qBlue(window))}));
+            }
+        }
         QStringList figures;
+        if (leastFrame < 21) figures << QStringLiteral("frames %1:1").arg(leastFrame, 0, 'f', 2);
         for (auto it = least.cbegin(); it != least.cend(); ++it)
             figures << QStringLiteral("%1 %2:1").arg(it.key()).arg(it.value(), 0, 'f', 2);
         qInfo("%s: the least contrast of %s", qPrintable(scheme),
               qPrintable(figures.join(QStringLiteral(", "))));
         if (highContrast) {
-            g_settings_set_boolean(a11y, "high-contrast", FALSE);
+            SwitchHighContrast(false);
             QTRY_COMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
         }
-        g_object_unref(a11y);
         for (auto it = least.cbegin(); it != least.cend(); ++it)
             QVERIFY2(it.value() >= 4.5, qPrintable(figures.join(QStringLiteral(", "))));
+        QVERIFY2(leastFrame >= 3, qPrintable(figures.join(QStringLiteral(", "))));
     }
 
     // The focused field or button has a mark a keyboard user finds at a glance: a frame of

@@ -2,10 +2,13 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -124,6 +127,25 @@ void MainWindowTest::init() {
     QTest::mouseClick(w->Button7, Qt::LeftButton);
 }
 
+bool WriteXfceTheme(const QString& name) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml");
+    QDir().mkpath(folder);
+    QSaveFile file(folder + QStringLiteral("/xsettings.xml"));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<channel name=\"xsettings\" version=\"1.0\">\n"
+                              "  <property name=\"Net\" type=\"empty\">\n"
+                              "    <property name=\"ThemeName\" type=\"string\" value=\"%1\"/>\n"
+                              "    <property name=\"IconThemeName\" type=\"string\" "
+                              "value=\"elementary\"/>\n"
+                              "  </property>\n"
+                              "</channel>\n")
+                   .arg(name)
+                   .toUtf8());
+    return file.commit();
+}
+
 int RunWindowTest(int argc, char** argv, const std::function<int(int, char**)>& run) {
     qunsetenv("LC_ALL");
     qunsetenv("LC_NUMERIC");
@@ -137,6 +159,7 @@ int RunWindowTest(int argc, char** argv, const std::function<int(int, char**)>& 
         qputenv("KDE_SESSION_VERSION", "5");
     } else if (const QByteArray desktop = qgetenv("HALVEX_TEST_DESKTOP"); !desktop.isEmpty()) {
         qputenv("XDG_CURRENT_DESKTOP", desktop);
+        if (desktop == "XFCE") WriteXfceTheme(QStringLiteral("Greybird"));
     } else {
         qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
     }

@@ -45,6 +45,9 @@ QStringList DesignNames(std::initializer_list<design::Kind> kinds);
 // beginning without the focus: what the user would read in a stock field, inside `inside`.
 QImage Stock(const QLineEdit* field, const QString& text, const QRect& inside);
 
+// Writes Xfce's xsettings channel file with this theme name, replacing it as xfconfd does.
+bool WriteXfceTheme(const QString& name);
+
 // The main window, shown once for all the tests of a program; before each test it is active
 // and cleared.
 class MainWindowTest : public QObject {
@@ -71,7 +74,7 @@ class MainWindowTest : public QObject {
 // A known environment before the application reads it: English number format, a private
 // config folder for KDE's file, and GSettings in memory with the test schemas; under
 // HALVEX_TEST_KDEGLOBALS a KDE session with that colour scheme, under HALVEX_TEST_DESKTOP that
-// desktop's session, else GNOME's. Then the test's tests run.
+// desktop's session (Xfce's with its settings file), else GNOME's. Then the test's tests run.
 int RunWindowTest(int argc, char** argv, const std::function<int(int, char**)>& run);
 
 #define HALVEX_WINDOW_TEST_MAIN(TestClass)                                 \
