@@ -29,8 +29,10 @@ void TForm38::paintEvent(QPaintEvent*) {
 // None of this needs to delay the first frame: the title-bar and taskbar icon (which the
 // worked-example window takes from its owner), and following the desktop's regional settings.
 void TForm38::AfterFirstFrame() {
-    Q_EMIT FirstFrameShown();
+    // The icon is still part of the start: a display lost while it is set gets the start's one
+    // line, not the icon's warning and Qt's line after it.
     setWindowIcon(QPixmap::fromImage(LoadJpeg(QStringLiteral(":/assets/window-icon.jpg"))));
+    Q_EMIT FirstFrameShown();
     Application->FollowRegionalSettings();
 }
 

@@ -145,6 +145,7 @@ struct Outcome {
     int status = -1;
     std::string errors;
     size_t forwarded = 0;  // the program's requests the server saw
+    bool reached = false;  // whether the display was cut at the point
 };
 
 Outcome Run(const char* program, int realDisplay, Point point) {
@@ -224,14 +225,17 @@ Outcome Run(const char* program, int realDisplay, Point point) {
     close(errors[0]);
     outcome.exited = WIFEXITED(status);
     outcome.status = outcome.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
+    outcome.reached = cut;
     if (!cut) outcome.errors += "(the point was never reached)\n";
     return outcome;
 }
 
-bool Check(const std::string& name, const Outcome& o) {
+// Before the first frame, the one line of Halvex; from then on, Qt's own line is as good.
+bool Check(const std::string& name, const Outcome& o, bool shown = false) {
     const size_t lines = size_t(std::count(o.errors.begin(), o.errors.end(), '\n'));
     const bool good = o.exited && o.status == 1 && lines == 1 &&
-                      o.errors.find("Halvex: no display could be opened") == 0;
+                      (o.errors.find("Halvex: no display could be opened") == 0 ||
+                       (shown && o.errors.find("connection broke") != std::string::npos));
     std::printf("%s: %s (status %d, %zu lines)\n%s", name.c_str(), good ? "fine" : "WRONG",
                 o.status, lines, o.errors.c_str());
     std::fflush(stdout);
@@ -257,6 +261,19 @@ int main(int argc, char** argv) {
         failures += !Check("request " + std::to_string(request),
                            Run(argv[1], realDisplay, {Kind::Request, request}));
     }
-    std::printf("%d of %zu starts went wrong\n", failures, points + 2);
+    // Just after the first frame, while the window icon is set: a start sends a few more
+    // requests, how many varies, and then waits for the user; a point it never reaches is no
+    // fault there.
+    constexpr size_t kAfterFirstFrame = 4;
+    for (size_t k = 1; k <= kAfterFirstFrame; ++k) {
+        const size_t request = firstFrame.forwarded + k;
+        const Outcome o = Run(argv[1], realDisplay, {Kind::Request, request});
+        if (!o.reached) {
+            std::printf("request %zu: not reached\n", request);
+            continue;
+        }
+        failures += !Check("request " + std::to_string(request), o, true);
+    }
+    std::printf("%d of %zu starts went wrong\n", failures, points + 2 + kAfterFirstFrame);
     return failures ? 1 : 0;
 }
