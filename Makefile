@@ -3,6 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
+VERSION := $(shell cat VERSION)
 
 .PHONY: all deps configure build run test test-cross web test-web windows test-windows sanitize fuzz bench package screenshot pictures format clean
 
@@ -49,7 +50,7 @@ web: build
 	@tools/install-deps web
 	$(WEB_ENV) emcmake cmake -S . -B build-web $(WEB)
 	$(WEB_ENV) cmake --build build-web -j$(JOBS)
-	@echo "build-web/site/index.html build-web/halvex-1.0.0.0-web.zip"
+	@echo "build-web/site/index.html build-web/halvex-$(VERSION)-web.zip"
 
 # The core's tests and the seeded result texts under node (the texts byte for byte those of
 # x86-64), then the page in Chromium (desktop, phone and tablet), WebKit and Firefox ESR.
@@ -69,7 +70,7 @@ windows: configure
 	cmake --build $(BUILD) -j$(JOBS) --target design_table
 	cmake -S . -B build-win32 $(WIN32)
 	cmake --build build-win32 -j$(JOBS) --target Project31 windows_zip
-	@echo "build-win32/win32/Project31.exe build-win32/halvex-1.0.0.0-windows-x64.zip"
+	@echo "build-win32/win32/Project31.exe build-win32/halvex-$(VERSION)-windows-x64.zip"
 
 # Drives Project31.exe under Wine on a display (a private Xvfb with openbox when there is none).
 test-windows: windows
@@ -107,10 +108,10 @@ bench: deps web
 	tools/with-display build-bench/tools/bench/long_text_bench 5
 	/usr/bin/python3 tools/bench/web_bench.py build-web/site 15
 
-# The Debian package halvex_1.0.0.0_amd64.deb in $(BUILD), checked by tools/check-package.
+# The Debian package halvex_$(VERSION)_amd64.deb in $(BUILD), checked by tools/check-package.
 package: build
 	cd $(BUILD) && cpack
-	tools/check-package $(BUILD)/halvex_1.0.0.0_amd64.deb
+	tools/check-package $(BUILD)/halvex_$(VERSION)_amd64.deb
 
 # PNGs of the main window with the worked examples typed in, for the README and the metainfo:
 # the Linux window, the Windows one under Wine, and the page in Chromium, on a desktop and on a

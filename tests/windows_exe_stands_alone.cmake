@@ -13,7 +13,8 @@ foreach(import ${imports})
 endforeach()
 execute_process(COMMAND x86_64-w64-mingw32-windres --input-format=coff --output-format=rc ${PROGRAM}
                 OUTPUT_VARIABLE resources ERROR_VARIABLE ignored)
-foreach(needed "FILEVERSION 1, 0, 0, 0" "PRODUCTVERSION 1, 0, 0, 0" "Microsoft.Windows.Common-Controls"
+string(REPLACE "." ", " version ${VERSION})
+foreach(needed "FILEVERSION ${version}" "PRODUCTVERSION ${version}" "Microsoft.Windows.Common-Controls"
         "PerMonitorV2" "asInvoker" "MAINICON")
   string(FIND "${resources}" "${needed}" at)
   if(at LESS 0)

@@ -19,7 +19,7 @@ class Form38Test : public MainWindowTest {
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
         QTRY_VERIFY(!w->windowIcon().isNull());  // set once the first frame is shown
-        QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+        QCOMPARE(QApplication::applicationVersion(), QStringLiteral(HALVEX_VERSION));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.halvex.Halvex"));
         const QImage shot = w->grab().toImage();
         QCOMPARE(QColor(shot.pixel(4, 480)), QColor(192, 220, 192));  // money green
