@@ -5,7 +5,7 @@ WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 VERSION := $(shell cat VERSION)
 
-.PHONY: all deps configure build run test test-cross web test-web windows test-windows sanitize fuzz bench package screenshot pictures format clean
+.PHONY: all deps configure build run test test-cross web test-web windows test-windows sanitize fuzz bench package release check-release screenshot pictures format clean
 
 all: build
 
@@ -110,8 +110,23 @@ bench: deps web
 
 # The Debian package halvex_$(VERSION)_amd64.deb in $(BUILD), checked by tools/check-package.
 package: build
-	cd $(BUILD) && cpack
+	tools/make-deb $(BUILD) amd64 $(BUILD)
 	tools/check-package $(BUILD)/halvex_$(VERSION)_amd64.deb
+
+# Every download, built reproducibly into build-release/ with SHA256SUMS: the Debian packages
+# for amd64 and arm64, the Windows zip and the web zip; then the packages checked, the arm64 one
+# under qemu against the amd64 one.
+release:
+	@tools/install-deps release
+	tools/release
+	tools/check-package build-release/halvex_$(VERSION)_amd64.deb
+	tools/check-arm64-package build-release/halvex_$(VERSION)_amd64.deb \
+	  build-release/halvex_$(VERSION)_arm64.deb
+
+# A second release built in a fresh clone elsewhere, at another time, with another umask, time
+# zone and language, must give the same bytes as build-release/.
+check-release: release
+	tools/check-reproducible build-release
 
 # PNGs of the main window with the worked examples typed in, for the README and the metainfo:
 # the Linux window, the Windows one under Wine, and the page in Chromium, on a desktop and on a
