@@ -5,7 +5,7 @@ WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 VERSION := $(shell cat VERSION)
 
-.PHONY: all deps configure build run test test-cross web test-web windows test-windows sanitize fuzz bench package release check-release screenshot pictures format clean
+.PHONY: all deps configure build run test test-cross web test-web windows test-windows sanitize fuzz bench package release check-release screenshot pictures lint format clean
 
 all: build
 
@@ -152,6 +152,11 @@ screenshot: build windows web
 pictures: configure
 	cmake --build $(BUILD) -j$(JOBS) --target draw_pictures
 	$(BUILD)/tools/draw_pictures assets
+
+# clang-format, shellcheck, pyflakes and the page's modules parsed: the sources as CI wants them.
+lint:
+	@tools/install-deps lint
+	tools/lint
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
