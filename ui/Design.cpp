@@ -132,10 +132,7 @@ bool DesktopHighContrast(const design::Pair& window, const QString& gtkTheme) {
     if (gtkTheme == QLatin1String("HighContrast") ||
         gtkTheme == QLatin1String("HighContrastInverse"))
         return true;
-    return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
-               .split(QLatin1Char(':'), Qt::SkipEmptyParts)
-               .contains(QLatin1String("KDE"), Qt::CaseInsensitive) &&
-           design::ContrastRatio(window.text, window.background) >= 18;
+    return SessionIs("KDE") && design::ContrastRatio(window.text, window.background) >= 18;
 }
 
 // The desktop's colour scheme, as the application palette and the desktop's high-contrast

@@ -58,13 +58,6 @@ const Gio* LoadGio() {
     return gio;
 }
 
-// Whether the session is `desktop`'s (a name of XDG_CURRENT_DESKTOP, such as "GNOME").
-bool SessionIs(const char* desktop) {
-    return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
-        .split(QLatin1Char(':'), Qt::SkipEmptyParts)
-        .contains(QLatin1String(desktop), Qt::CaseInsensitive);
-}
-
 // Whether the session is `desktop`'s and the schema is installed, told without loading GIO: from
 // the desktop names of the session and the schema's file.
 bool HasSchema(const char* desktop, const char* schema) {
@@ -102,6 +95,12 @@ QString XfceThemeName(const QString& file) {
 }
 
 }  // namespace
+
+bool SessionIs(const char* desktop) {
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+        .split(QLatin1Char(':'), Qt::SkipEmptyParts)
+        .contains(QLatin1String(desktop), Qt::CaseInsensitive);
+}
 
 GnomeSetting::GnomeSetting(const char* schema, const char* key, QObject* parent,
                            const char* desktop)

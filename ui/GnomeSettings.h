@@ -8,6 +8,9 @@
 
 class QFileSystemWatcher;
 
+// Whether the session is `desktop`'s (a name of XDG_CURRENT_DESKTOP, such as "GNOME").
+bool SessionIs(const char* desktop);
+
 class GnomeSetting : public QObject {
     Q_OBJECT
 
