@@ -29,15 +29,15 @@ test: build
 CROSS = -DHALVEX_UI=OFF -DHALVEX_WERROR=$(WERROR) -DCMAKE_TOOLCHAIN_FILE=tools/toolchains
 test-cross: build
 	@tools/install-deps cross
-	cmake -S . -B build-arm64 $(CROSS)/aarch64-linux-gnu.cmake
-	cmake --build build-arm64 -j$(JOBS)
-	ctest --test-dir build-arm64 --output-on-failure -j$(JOBS)
-	cmake -S . -B build-windows $(CROSS)/x86_64-w64-mingw32.cmake
-	cmake --build build-windows -j$(JOBS)
-	ctest --test-dir build-windows --output-on-failure -j$(JOBS)
+	cmake -S . -B build-core-arm64 $(CROSS)/aarch64-linux-gnu.cmake
+	cmake --build build-core-arm64 -j$(JOBS)
+	ctest --test-dir build-core-arm64 --output-on-failure -j$(JOBS)
+	cmake -S . -B build-core-windows $(CROSS)/x86_64-w64-mingw32.cmake
+	cmake --build build-core-windows -j$(JOBS)
+	ctest --test-dir build-core-windows --output-on-failure -j$(JOBS)
 	tools/same-digits $(BUILD)/tests/same_digits \
-	  "arm64=qemu-aarch64-static -L /usr/aarch64-linux-gnu build-arm64/tests/same_digits" \
-	  "Windows=tools/wine-run build-windows/tests/same_digits.exe"
+	  "arm64=qemu-aarch64-static -L /usr/aarch64-linux-gnu build-core-arm64/tests/same_digits" \
+	  "Windows=tools/wine-run build-core-windows/tests/same_digits.exe"
 
 # Halvex in the browser (Debian's emscripten): the site in build-web/site with a zip of it,
 # the page written from the window designs by the native build's design_page. Emscripten's
@@ -162,4 +162,5 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench build-arm64 build-windows build-win32 build-web
+	rm -rf build build-sanitize build-fuzz build-bench build-core-arm64 build-core-windows build-wine \
+	  build-win32 build-web build-release

@@ -20,7 +20,8 @@ struct TWorkingValues {
     float c = 0;
 };
 
-// The shape of the six two-operand operations: (first text, second text, settings) -> result.
+// The shape of a calculation: (first text, second text, settings) -> result; a one-operand
+// calculation ignores its second text.
 using TwoOperandLevel = FieldText (*)(std::u16string_view, std::u16string_view,
                                       const TFormatSettings&, TWorkingValues*);
 

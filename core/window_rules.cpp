@@ -1,7 +1,5 @@
 #include "window_rules.h"
 
-#include <stdexcept>
-
 #include "texts.h"
 #include "utf.h"
 
@@ -49,13 +47,6 @@ const Button* ButtonOf(std::string_view button) {
         if (b.button == button) return &b;
     }
     return nullptr;
-}
-
-const Button& CalculationOf(std::string_view button) {
-    const Button* b = ButtonOf(button);
-    if (!b || b->action != ButtonAction::Calculate)
-        throw std::out_of_range("no calculation for this button");
-    return *b;
 }
 
 void Press(std::string_view control, MainWindowView& window, const TFormatSettings& settings) {

@@ -52,8 +52,6 @@ inline constexpr Button kButtons[] = {
 
 // The button of this name, or null.
 const Button* ButtonOf(std::string_view button);
-// The calculation of a button; throws std::out_of_range for a button that has none.
-const Button& CalculationOf(std::string_view button);
 
 // The fields Clear empties, in the order it empties them: every field of a calculation row.
 inline constexpr auto kClearedFields = [] {

@@ -69,7 +69,6 @@ inline const Connection* ConnectionOf(const Connection* connections, std::string
 }
 
 struct Window {
-    const char* name;
     const char* title;
     int width, height;  // client area
     Font font;

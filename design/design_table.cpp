@@ -148,18 +148,38 @@ QString QtHandlers(const QString& cls, const QDomElement& window, const QDomElem
       << "    using QWidget::QWidget;\n\n  protected:\n"
       << "    // What a control's bound signal does; every slot below calls it.\n"
       << "    virtual void Handle(std::string_view control) = 0;\n\n  public Q_SLOTS:\n";
-    QStringList written;
     for (QDomElement c = connections.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
         if (c.firstChildElement(QStringLiteral("receiver")).text() != form) continue;
         QString slot = c.firstChildElement(QStringLiteral("slot")).text();
         slot.chop(2);  // "()"
-        if (written.contains(slot)) continue;
-        written.append(slot);
         s << "    void " << slot << "() { Handle(\""
           << c.firstChildElement(QStringLiteral("sender")).text() << "\"); }\n";
     }
     s << "};\n";
     return out;
+}
+
+// Where two connections share a control's signal, uic connects both slots while the tables
+// name one; where two controls share a handler of the window, its generated slot names one.
+// Either is refused, so that every front end reads the design as Qt does. "" where there is
+// none.
+QString AmbiguousConnection(const QDomElement& connections, const QString& form) {
+    QStringList signalsSeen, slotsSeen;
+    for (QDomElement c = connections.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        const auto part = [&](const char* name) {
+            return c.firstChildElement(QString::fromLatin1(name)).text();
+        };
+        const QString signal = part("sender") + QLatin1Char('.') + part("signal");
+        const QString slot = part("receiver") + QLatin1Char('.') + part("slot");
+        if (signalsSeen.contains(signal))
+            return QStringLiteral("%1 is connected twice; bind each signal to one slot")
+                .arg(signal);
+        if (part("receiver") == form && slotsSeen.contains(slot))
+            return QStringLiteral("%1 is bound from two senders; give each its own slot").arg(slot);
+        signalsSeen.append(signal);
+        slotsSeen.append(slot);
+    }
+    return {};
 }
 
 bool Write(const char* path, const QString& text) {
@@ -197,8 +217,8 @@ int main(int argc, char** argv) {
     s << "// Generated from " << QFileInfo(in.fileName()).fileName()
       << " by design_table: change the design, not this file.\n"
       << "#pragma once\n\n#include \"design_data.h\"\n\nnamespace design::" << cls << " {\n\n";
-    s << "inline constexpr Window kWindow = {" << Quoted(window.attribute(QStringLiteral("name")))
-      << ", " << Quoted(Text(window, QStringLiteral("windowTitle"))) << ", "
+    s << "inline constexpr Window kWindow = {"
+      << Quoted(Text(window, QStringLiteral("windowTitle"))) << ", "
       << rect.firstChildElement(QStringLiteral("width")).text() << ", "
       << rect.firstChildElement(QStringLiteral("height")).text() << ", "
       << FontText(windowFont, windowFont) << ", "
@@ -219,6 +239,12 @@ int main(int argc, char** argv) {
         s << Quoted(t.text()) << ", ";
     s << "nullptr};\n\ninline constexpr Connection kConnections[] = {\n";
     const QDomElement connections = ui.firstChildElement(QStringLiteral("connections"));
+    if (const QString ambiguous =
+            AmbiguousConnection(connections, window.attribute(QStringLiteral("name")));
+        !ambiguous.isEmpty()) {
+        std::fprintf(stderr, "design_table: %s: %s\n", argv[1], qPrintable(ambiguous));
+        return 1;
+    }
     for (QDomElement c = connections.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
         s << "    {";
         for (const char* part : {"sender", "signal", "receiver", "slot"})

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -51,11 +50,11 @@ TEST(WindowRules, EveryFieldBelongsToOneCalculationAndClearEmptiesThemAll) {
             if (field.empty()) continue;
             EXPECT_TRUE(seen.insert(field).second) << field;
         }
-        EXPECT_EQ(&halvex::CalculationOf(c.button), &c);
+        EXPECT_EQ(halvex::ButtonOf(c.button), &c);
     }
     EXPECT_EQ(seen, std::set<std::string_view>(std::begin(halvex::kClearedFields),
                                                std::end(halvex::kClearedFields)));
-    EXPECT_THROW(halvex::CalculationOf("Button7"), std::out_of_range);
+    EXPECT_EQ(halvex::ButtonOf("Label1"), nullptr);
 }
 
 TEST(WindowRules, ACutResultKeepsItsBeginningAndItsExponent) {
@@ -165,13 +164,13 @@ TEST(WindowRules, CalculateReadsTheInputsInOrderAndRunsTheButtonsOperation) {
         return fields[name];
     };
     const halvex::TFormatSettings dot;
-    EXPECT_EQ(Calculate(halvex::CalculationOf("Button1"), textOf, dot), u"1.4728000164032");
+    EXPECT_EQ(Calculate(*halvex::ButtonOf("Button1"), textOf, dot), u"1.4728000164032");
     EXPECT_EQ(order, u"1.4700|0.0014|");
     order.clear();
-    EXPECT_EQ(Calculate(halvex::CalculationOf("Button9"), textOf, dot), u"0.00140000006649643");
+    EXPECT_EQ(Calculate(*halvex::ButtonOf("Button9"), textOf, dot), u"0.00140000006649643");
     EXPECT_EQ(order, u"0.00014|");  // a one-operand calculation reads one field
     try {
-        Calculate(halvex::CalculationOf("Button4"), textOf, dot);
+        Calculate(*halvex::ButtonOf("Button4"), textOf, dot);
         FAIL();
     } catch (const halvex::EConvertError& e) {
         EXPECT_EQ(e.Message(), u"'x' ist kein gültiger Gleitkommawert");

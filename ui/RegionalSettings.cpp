@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 
 #include "GnomeSettings.h"
-#include "number_text.h"
+#include "format_settings.h"
 
 RegionalSettings::RegionalSettings(QObject* parent) : QObject(parent) {
     Apply(QLocale::system());

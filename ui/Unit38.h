@@ -1,5 +1,5 @@
 // The main calculator window: its fields, a button per calculation, Clear, and the button
-// that opens the worked example. The design lives in Unit38.ui, what each button does in the
+// that opens the worked example. The design lives in design/Unit38.ui, what each button does in the
 // core's window rules; this class maps the window's events to them.
 #pragma once
 
@@ -26,7 +26,7 @@ class TForm38 : public TForm38Handlers, public Ui::TForm38, private halvex::Main
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    // A click bound in the design (Button1Click ... Button9Click): what the button does.
+    // A click bound in the design (a ButtonNClick handler): what the button does.
     void Handle(std::string_view control) override;
 
   private:

@@ -1,4 +1,4 @@
-// Pictures: JPEG decoding and the picture control.
+// Pictures: JPEG decoding (through WIC) into bitmaps, drawn at the screen's scale.
 #include "Pictures.h"
 
 #include <wincodec.h>

@@ -6,7 +6,6 @@
 
 #include "Application.h"
 #include "Fonts.h"
-#include "Pictures.h"
 #include "Unit38.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {

@@ -1,5 +1,5 @@
 // The main calculator window: its fields, a button per calculation, Clear, and the button
-// that opens the worked example. The design comes from ui/Unit38.ui, what each button does from
+// that opens the worked example. The design comes from design/Unit38.ui, what each button does from
 // the core's window rules; this class maps the window's messages to them.
 #pragma once
 
@@ -23,7 +23,7 @@ class TForm38 : public TForm, private halvex::MainWindowView {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    // A click on a control that the design binds to a handler (Button1Click ... Button9Click):
+    // A click on a control that the design binds to a handler (a ButtonNClick handler):
     // what the button does.
     void Click(std::string_view control);
     // Enter: presses the focused button, or the button a focused field's Enter is bound to.

@@ -1,6 +1,6 @@
 // The start-up yardstick: the main window's 41 controls (labels, fields, buttons) at their
 // design places and sizes, as plain Qt widgets in the default font and colours, with no
-// pictures. The table of controls is generated from ui/Unit38.ui when the yardstick is built.
+// pictures. The table of controls is generated from design/Unit38.ui when the yardstick is built.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
