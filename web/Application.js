@@ -1,13 +1,10 @@
-// The application: starts the main window once the core is ready, and says so on the page when
-// it cannot start, with a button that reloads it; the title the desktop programs take from
-// their file name is the error box's caption here too.
+// The application: starts the core and, once it is ready, the main window; says so on the page
+// when it cannot start, with a button that reloads it. The title the desktop programs take
+// from their file name is the error box's caption here too.
+import { CoreReady, StartCore } from "./Core.js";
 import { StartMainWindow } from "./Unit38.js";
 
-export const ErrorBoxTitle = "Project31";
-
-// This build's name, which the page gives every script it loads ("?" and the name); the core
-// is fetched by it too, so that a page never runs with another build's core.
-const Build = new URL(import.meta.url).search;
+const Application = { Title: "Project31" };
 
 function ShowStartFailure(reason) {
   if (CoreReady()) return;
@@ -29,35 +26,13 @@ addEventListener("error", (event) => {
   ShowStartFailure(file ? file + " did not load" : event.message || "a script failed");
 }, true);
 
-export function CoreReady() {
-  return document.documentElement.dataset.ready === "true";
-}
-
-// The core's WebAssembly, compiled while it downloads where the server names its type.
-async function InstantiateCore(imports) {
-  const response = await fetch("halvex.wasm" + Build, { credentials: "same-origin" });
-  if (!response.ok) throw new Error(response.status + " " + response.statusText);
-  if (response.headers.get("Content-Type") === "application/wasm")
-    return WebAssembly.instantiateStreaming(response, imports);
-  return WebAssembly.instantiate(await response.arrayBuffer(), imports);
-}
-
-// The core's script (halvex.js, run after this module) finds its settings in the global Module.
-globalThis.Module = {
-  instantiateWasm(imports, receive) {
-    InstantiateCore(imports).then(
-      (core) => receive(core.instance, core.module),
-      () => ShowStartFailure("halvex.wasm did not load"));
-    return {};
-  },
-  onRuntimeInitialized() {
-    StartMainWindow();
-    document.documentElement.dataset.ready = "true";
+StartCore({
+  started() {
+    StartMainWindow(Application);
     document.getElementById("Status").textContent = "";
-    window.readyAt = performance.now();
   },
-  onAbort(what) { ShowStartFailure(String(what)); },
-};
+  failed: ShowStartFailure,
+});
 
 // Kept for visits without a network: what the main window needs, by the service worker
 // itself, and the pictures this screen shows once they are in.

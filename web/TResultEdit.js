@@ -4,25 +4,9 @@
 // and the exponent, drawn over the field (and faded too where even that does not fit). The
 // text itself stays whole: it is what is copied, what the tooltip shows and what assistive
 // technology reads.
-import { CoreReady } from "./Application.js";
+import { CoreReady, ShownResult, SmallestFade } from "./Core.js";
 
 const measuring = document.createElement("canvas").getContext("2d");
-
-// What the core shows of a text, "" for the text itself, and where its fade begins (-1: none).
-// The text crosses as UTF-16 in the core's memory: converting a long paste each way would cost
-// more than all else.
-function ShownResult(text, visible) {
-  const at = Module._malloc(2 * text.length + 2);
-  try {
-    const units = new Uint16Array(Module.HEAPU16.buffer, at, text.length);
-    for (let k = 0; k < text.length; ++k) units[k] = text.charCodeAt(k);
-    const shown = Module.ccall("shownResult", "string", ["number", "number", "number"],
-      [at, text.length, visible]);
-    return { shown, fadeFrom: Module._shownResultFadeFrom() };
-  } finally {
-    Module._free(at);
-  }
-}
 
 export function UpdateResult(input) {
   if (!CoreReady()) return;
@@ -41,10 +25,12 @@ export function UpdateResult(input) {
   // that a fade over the rest could not be seen. No glyph is narrower than a pixel: no more
   // characters than that are ever measured, so a pasted text of any length costs what a short
   // one costs.
-  Module.resultFits = (text) => width(text) <= room;
-  Module.resultFills = (text) => width(text) > room - Module._smallestFade();
+  const fade = SmallestFade();
   const text = input.value;
-  const { shown, fadeFrom } = ShownResult(text, Math.max(Math.floor(room), 0));
+  const { shown, fadeFrom } = ShownResult(text, Math.max(Math.floor(room), 0), {
+    fits: (beginning) => width(beginning) <= room,
+    fills: (beginning) => width(beginning) > room - fade,
+  });
   const cut = shown !== "";
   // The field draws a beginning of its text itself; anything else is drawn over it.
   const over = cut && !text.startsWith(shown);

@@ -1,7 +1,8 @@
 // The main calculator window in the browser: the core's window rules for the page's script, as
 // plain exported functions (no binding library, so that the core stays small to download).
-// The page answers through what it hands the core's Module: its main window (mainWindow) and,
-// while a result is shortened, resultFits and resultFills; texts cross as UTF-8.
+// The page answers through the one object it hands the core's Module (Module.page, from
+// Core.js): its main window's texts and, while a result is shortened, whether a text fits the
+// field; texts cross as UTF-8.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -13,13 +14,14 @@
 
 // The page's side, written in its script's terms.
 EM_JS(char*, PageText, (const char* field),
-      { return allocateUTF8(Module.mainWindow.text(UTF8ToString(field))); });
+      { return allocateUTF8(Module.page.text(UTF8ToString(field))); });
 EM_JS(void, PageSetText, (const char* field, const char* text),
-      { Module.mainWindow.setText(UTF8ToString(field), UTF8ToString(text)); });
-EM_JS(void, PageShowExample, (), { Module.mainWindow.showExample(); });
-EM_JS(bool, PageResultFits, (const char* text), { return Module.resultFits(UTF8ToString(text)); });
+      { Module.page.setText(UTF8ToString(field), UTF8ToString(text)); });
+EM_JS(void, PageShowExample, (), { Module.page.showExample(); });
+EM_JS(bool, PageResultFits, (const char* text),
+      { return Module.page.resultFits(UTF8ToString(text)); });
 EM_JS(bool, PageResultFills, (const char* text),
-      { return Module.resultFills(UTF8ToString(text)); });
+      { return Module.page.resultFills(UTF8ToString(text)); });
 
 namespace {
 

@@ -1,7 +1,7 @@
-// The main calculator window: its events mapped to the core's window rules (press), and
+// The main calculator window: its events mapped to the core's window rules (Press), and
 // the texts written back. Its buttons wait, looking and announced as unavailable, until the
 // core is ready. It stands in one column wherever its design cannot hold.
-import { ErrorBoxTitle } from "./Application.js";
+import { ConnectMainWindow, Press } from "./Core.js";
 import { ShowErrorBox } from "./ErrorBox.js";
 import { DecimalSeparator } from "./RegionalSettings.js";
 import { UpdateResult } from "./TResultEdit.js";
@@ -19,16 +19,19 @@ const MainWindow = {
   showExample: () => ShowExample(),
 };
 
+// The application whose title the error box takes, once the main window has started.
+let Application = null;
+
 function Click(control) {
-  if (document.getElementById(control).getAttribute("aria-disabled") === "true") return;
-  const message = Module.ccall("press", "string", ["string", "string"],
-    [control, DecimalSeparator]);
-  if (message) ShowErrorBox(ErrorBoxTitle, message);
+  if (!Application) return;
+  const message = Press(control, DecimalSeparator);
+  if (message) ShowErrorBox(Application.Title, message);
 }
 
-// The page's side of the window, as the core calls it.
-export function StartMainWindow() {
-  Module.mainWindow = MainWindow;
+// Once the core is ready: the window as the core works on it, and the buttons no longer wait.
+export function StartMainWindow(application) {
+  Application = application;
+  ConnectMainWindow(MainWindow);
   for (const button of document.querySelectorAll("#Form38 button[data-click]"))
     button.removeAttribute("aria-disabled");
 }

@@ -28,6 +28,16 @@ PHONE_CPU = 4
 PHONE_LANDSCAPE = {"width": 844, "height": 390, "scale": 3}
 
 
+# The time a page says it is ready (its root's data-ready), kept in window.readyAt.
+READY_AT = """
+new MutationObserver((changes, observer) => {
+  if (document.documentElement.dataset.ready !== "true") return;
+  window.readyAt = performance.now();
+  observer.disconnect();
+}).observe(document.documentElement, { attributes: true, attributeFilter: ["data-ready"] });
+"""
+
+
 def yardstick(site, folder):
     """The same site with a page that leaves the core out, as plain.html."""
     copy = os.path.join(folder, "site")
@@ -36,7 +46,7 @@ def yardstick(site, folder):
         html = re.sub(r'<link rel="preload" href="halvex\.(js|wasm)[^>]*>\n', "", page.read())
         html = re.sub(r'<script src="halvex\.js[^"]*"( async| defer)?></script>',
                       "<script>addEventListener('DOMContentLoaded', () => "
-                      "{ window.readyAt = performance.now(); });</script>", html)
+                      "{ document.documentElement.dataset.ready = 'true'; });</script>", html)
     with open(os.path.join(copy, "plain.html"), "w", encoding="utf-8") as page:
         page.write(html)
     return copy
@@ -50,6 +60,7 @@ def times(site, runs, slow):
         browser.cdp("Network.enable", {})
         browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
         browser.cdp("Network.setBypassServiceWorker", {"bypass": True})
+        browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY_AT})
         if slow:
             browser.cdp("Network.emulateNetworkConditions", SLOW_4G)
             browser.cdp("Emulation.setCPUThrottlingRate", {"rate": PHONE_CPU})

@@ -1,0 +1,91 @@
+// The core: the window rules built as WebAssembly (halvex.js and halvex.wasm), loaded once.
+// This module alone speaks to it: it owns the settings of the core's script (the global
+// Module), knows whether the core is ready, wraps what the core exports in typed functions,
+// and hands the core the page's side as one object, which the core calls back.
+
+// This build's name, which the page gives every script it loads ("?" and the name); the core
+// is fetched by it too, so that a page never runs with another build's core.
+const Build = new URL(import.meta.url).search;
+
+// The main window the core reads and writes ({ text, setText, showExample }), and, while a
+// result is being shortened, the field it must fit ({ fits, fills }).
+let mainWindow = null;
+let resultField = null;
+
+// The page's side, as the core calls it (Unit38.cpp).
+const PageSide = {
+  text: (field) => mainWindow.text(field),
+  setText: (field, text) => mainWindow.setText(field, text),
+  showExample: () => mainWindow.showExample(),
+  resultFits: (text) => resultField.fits(text),
+  resultFills: (text) => resultField.fills(text),
+};
+
+export function CoreReady() {
+  return document.documentElement.dataset.ready === "true";
+}
+
+// The core's WebAssembly, compiled while it downloads where the server names its type.
+async function InstantiateCore(imports) {
+  const response = await fetch("halvex.wasm" + Build, { credentials: "same-origin" });
+  if (!response.ok) throw new Error(response.status + " " + response.statusText);
+  if (response.headers.get("Content-Type") === "application/wasm")
+    return WebAssembly.instantiateStreaming(response, imports);
+  return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+}
+
+// Starts the core: started() once it is ready (the page's ready state set after it), failed(why)
+// where it cannot load or aborts. The core's script (halvex.js, run after the page's modules)
+// finds its settings in the global Module, which must stand before it runs.
+export function StartCore({ started, failed }) {
+  globalThis.Module = {
+    page: PageSide,
+    instantiateWasm(imports, receive) {
+      InstantiateCore(imports).then(
+        (core) => receive(core.instance, core.module),
+        () => failed("halvex.wasm did not load"));
+      return {};
+    },
+    onRuntimeInitialized() {
+      started();
+      document.documentElement.dataset.ready = "true";
+    },
+    onAbort(what) { failed(String(what)); },
+  };
+}
+
+// The main window the core works on from now.
+export function ConnectMainWindow(window) {
+  mainWindow = window;
+}
+
+// A click on a control under this decimal separator: the error box's text where it fails,
+// else "".
+export function Press(control, separator) {
+  return Module.ccall("press", "string", ["string", "string"], [control, separator]);
+}
+
+// What a result field shows of its text while it does not have the focus: the text drawn,
+// "" for the text itself, and where its fade begins (-1: none). The field answers whether a
+// beginning fits (fits) and whether it reaches so near the edge that a fade could not be seen
+// (fills); at most `visible` characters can show. The text crosses as UTF-16 in the core's
+// memory: converting a long paste each way would cost more than all else.
+export function ShownResult(text, visible, field) {
+  const at = Module._malloc(2 * text.length + 2);
+  resultField = field;
+  try {
+    const units = new Uint16Array(Module.HEAPU16.buffer, at, text.length);
+    for (let k = 0; k < text.length; ++k) units[k] = text.charCodeAt(k);
+    const shown = Module.ccall("shownResult", "string", ["number", "number", "number"],
+      [at, text.length, visible]);
+    return { shown, fadeFrom: Module._shownResultFadeFrom() };
+  } finally {
+    resultField = null;
+    Module._free(at);
+  }
+}
+
+// The narrowest fade that can be seen, in CSS pixels.
+export function SmallestFade() {
+  return Module._smallestFade();
+}
