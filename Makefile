@@ -128,24 +128,16 @@ release:
 check-release: release
 	tools/check-reproducible build-release
 
-# PNGs of the main window with the worked examples typed in, for the README and the metainfo:
+# PNGs of the main window with the worked examples (tests/worked_examples.txt) typed in, for
+# the README and the metainfo:
 # the Linux window, the Windows one under Wine, and the page in Chromium, on a desktop and on a
 # phone.
-WORKED_EXAMPLES = ' \
-  fill() { xdotool mousemove --window $$id $$1 $$2 click 1 type "$$3"; }; \
-  click() { xdotool mousemove --window $$id $$1 $$2 click 1; }; \
-  fill 50 225 1.4700; fill 140 225 0.0014; click 344 222; \
-  fill 50 293 1.4728; fill 160 293 0.0147; click 344 294; \
-  fill 50 373 1.4707; fill 160 373 0.0014; click 344 374; \
-  fill 510 221 1.4700; fill 600 221 0.0014; click 444 222; \
-  fill 520 293 1.4672; fill 620 293 0.0147; click 444 294; \
-  fill 520 373 1.4707; fill 620 373 0.0014; click 444 374; \
-  fill 290 445 1.47; click 392 445'
+WORKED_EXAMPLES = "$$(tools/worked-examples-typed)"
 screenshot: build windows web
 	tools/screenshot $(BUILD)/ui/Project31 packaging/screenshot.png $(WORKED_EXAMPLES)
 	tools/screenshot "tools/wine-run build-win32/win32/Project31.exe" \
 	  packaging/screenshot-windows.png $(WORKED_EXAMPLES)
-	/usr/bin/python3 tests/web_tests.py build-web/site chromium packaging/screenshot-web.png \
+	/usr/bin/python3 tests/web/run.py build-web/site chromium packaging/screenshot-web.png \
 	  packaging/screenshot-phone.png packaging/screenshot-phone-landscape.png
 
 # Redraws the pictures and icons in assets/ (they are committed).

@@ -4,6 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "window_rules.h"
+#include "worked_examples.h"
 
 using namespace halvex;
 
@@ -19,34 +23,32 @@ std::u16string Commas(std::u16string text) {
     return text;
 }
 
-struct WorkedExample {
-    const char* name;
-    TwoOperandLevel op;
-    const char16_t* first;
-    const char16_t* second;
-    const char16_t* result;
-};
-
-const WorkedExample kWorkedExamples[] = {
-    {"BuyStop", BuyStop, u"1.4700", u"0.0014", u"1.4728000164032"},
-    {"BuyTakeProfit", BuyTakeProfit, u"1.4728", u"0.0147", u"2.94280004501343"},
-    {"BuyStopLoss", BuyStopLoss, u"1.4707", u"0.0014", u"1.4679000377655"},
-    {"SellStop", SellStop, u"1.4700", u"0.0014", u"1.46720004081726"},
-    {"SellTakeProfit", SellTakeProfit, u"1.4672", u"0.0147", u"-0.00279997661709785"},
-    {"SellStopLoss", SellStopLoss, u"1.4707", u"0.0014", u"1.47350001335144"},
-    {"PriceToPips",
-     [](std::u16string_view price, std::u16string_view, const TFormatSettings& s,
-        TWorkingValues* w) { return PriceToPips(price, s, w); },
-     u"1.47", u"", u"14.7000007629395"},
-};
-
+// Each worked example through its button's row: the fields it reads and writes, and its digits
+// under both separators.
 TEST(LevelFormulas, WorkedExamplesUnderBothSeparators) {
-    for (const auto& ex : kWorkedExamples) {
-        SCOPED_TRACE(ex.name);
-        EXPECT_EQ(ex.op(ex.first, ex.second, kPoint, nullptr), ex.result);
-        EXPECT_EQ(ex.op(ex.first, ex.second, kPoint, nullptr), ex.result)
+    for (const WorkedExample& ex : kWorkedExamples) {
+        SCOPED_TRACE(ex.button);
+        const Button* row = ButtonOf(ex.button);
+        ASSERT_TRUE(row && row->action == ButtonAction::Calculate);
+        std::vector<std::string_view> typed;
+        for (const FieldAndText& t : ex.typed) typed.push_back(t.field);
+        const std::vector<std::string_view> fields =
+            row->second.empty() ? std::vector{row->first} : std::vector{row->first, row->second};
+        EXPECT_EQ(typed, fields);
+        EXPECT_EQ(ex.result.field, row->result);
+        const auto textOf = [&](bool commas) {
+            return [&ex, commas](std::string_view field) {
+                for (const FieldAndText& t : ex.typed) {
+                    if (t.field == field)
+                        return commas ? Commas(std::u16string(t.text)) : std::u16string(t.text);
+                }
+                return std::u16string();
+            };
+        };
+        EXPECT_EQ(Calculate(*row, textOf(false), kPoint), ex.result.text);
+        EXPECT_EQ(Calculate(*row, textOf(false), kPoint), ex.result.text)
             << "same inputs, same text";
-        EXPECT_EQ(ex.op(Commas(ex.first), Commas(ex.second), kComma, nullptr), Commas(ex.result));
+        EXPECT_EQ(Calculate(*row, textOf(true), kComma), Commas(std::u16string(ex.result.text)));
     }
 }
 

@@ -11,10 +11,19 @@
 #include <QStringList>
 #include <QtTest>
 #include <functional>
+#include <string_view>
 
 #include "Application.h"
 #include "Unit38.h"
 #include "Unit38_design.h"
+
+// A name or a text of the core's tables, or of the worked examples, as Qt holds it.
+inline QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+inline QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 // What an error box showed before the test closed it.
 struct ErrorSeen {

@@ -7,6 +7,7 @@
 #include "MainWindowTest.h"
 #include "Pictures.h"
 #include "window_rules.h"
+#include "worked_examples.h"
 
 class Form38Test : public MainWindowTest {
     Q_OBJECT
@@ -38,7 +39,7 @@ class Form38Test : public MainWindowTest {
                 bound.append(QString::fromLatin1(c->sender));
         }
         for (const halvex::Button& b : halvex::kButtons) {
-            const QString name = QString::fromLatin1(b.button.data(), qsizetype(b.button.size()));
+            const QString name = Q(b.button);
             QVERIFY2(bound.contains(name), qPrintable(name));
             QVERIFY(w->findChild<QPushButton*>(name));
         }
@@ -49,26 +50,12 @@ class Form38Test : public MainWindowTest {
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Buy") << "Button1" << QStringList{"Edit4", "1.4700", "Edit5", "0.0014"}
-                             << "Edit6"
-                             << "1.4728000164032";
-        QTest::newRow("Buy TP") << "Button2" << QStringList{"Edit7", "1.4728", "Edit8", "0.0147"}
-                                << "Edit9"
-                                << "2.94280004501343";
-        QTest::newRow("Buy SL") << "Button3" << QStringList{"Edit10", "1.4707", "Edit11", "0.0014"}
-                                << "Edit12"
-                                << "1.4679000377655";
-        QTest::newRow("Sell") << "Button4" << QStringList{"Edit13", "1.4700", "Edit14", "0.0014"}
-                              << "Edit15"
-                              << "1.46720004081726";
-        QTest::newRow("Sell TP") << "Button5" << QStringList{"Edit16", "1.4672", "Edit17", "0.0147"}
-                                 << "Edit18"
-                                 << "-0.00279997661709785";
-        QTest::newRow("Sell SL") << "Button6" << QStringList{"Edit19", "1.4707", "Edit20", "0.0014"}
-                                 << "Edit21"
-                                 << "1.47350001335144";
-        QTest::newRow("Pips") << "Button9" << QStringList{"Edit1", "1.47"} << "Edit2"
-                              << "14.7000007629395";
+        for (const WorkedExample& ex : kWorkedExamples) {
+            QStringList inputs;
+            for (const FieldAndText& t : ex.typed) inputs << Q(t.field) << Q(t.text);
+            QTest::newRow(ex.button.data())
+                << Q(ex.button) << inputs << Q(ex.result.field) << Q(ex.result.text);
+        }
     }
 
     void workedExamples() {

@@ -18,7 +18,7 @@ import sys
 import tempfile
 import threading
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "web"))
 from web_engines import Chromium, Server, wait  # noqa: E402
 
 # Chromium's own "Slow 4G" preset (DevTools), and a phone's CPU.
