@@ -1,6 +1,8 @@
-// Every text the program itself gives the user to read, in one place and in the run-time
-// library's language (German): the calculation failures and the failures around them. The
-// captions, labels and window titles stand in the window designs.
+// Every text the program itself gives the user to read, in one place: the calculation failures
+// and the failures around them in the run-time library's language (German), and in English
+// what the start says where it cannot go on (the Linux program without a display, the page
+// while and where its core does not load). The captions, labels and window titles stand in
+// the window designs.
 #pragma once
 
 #include <string>
@@ -22,5 +24,17 @@ inline constexpr std::u16string_view kNotDecoded = u"Dekodierung";
 inline constexpr std::u16string_view kNotConverted = u"Umwandlung";
 inline constexpr std::u16string_view kNoMemory = u"kein Speicher";
 inline constexpr std::u16string_view kWindowNotCreated = u"Fenster konnte nicht erzeugt werden";
+
+// The Linux program's one line where no display can be opened or it goes away during the start
+// (written from a signal handler too, so a plain array).
+inline constexpr char kNoDisplay[] =
+    "Halvex: no display could be opened: it needs a running desktop session "
+    "(X11 DISPLAY or Wayland WAYLAND_DISPLAY)\n";
+// The page's note while its core loads, and where it cannot start (%1: what did not load), with
+// the caption of the button that loads it again; UTF-8.
+inline constexpr std::string_view kPageLoading = "Loading the calculator\u2026";
+inline constexpr std::string_view kPageStartFailed =
+    "Halvex could not start (%1). Reload the page to try again.";
+inline constexpr std::string_view kPageReload = "Reload";
 
 }  // namespace halvex::texts

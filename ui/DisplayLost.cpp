@@ -22,16 +22,16 @@
 #include <cstring>
 #include <string>
 
+#include "texts.h"
+
 #include <X11/Xlib.h>  // last: its macros (None, Bool, ...) would clash with Qt's names
 
 namespace {
 
 [[noreturn]] void SayNoDisplay() {
     // Also called from a signal handler: write() only.
-    static constexpr char kLine[] =
-        "Halvex: no display could be opened: it needs a running desktop session "
-        "(X11 DISPLAY or Wayland WAYLAND_DISPLAY)\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, halvex::texts::kNoDisplay, sizeof halvex::texts::kNoDisplay - 1);
     std::_Exit(1);
 }
 

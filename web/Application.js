@@ -11,9 +11,9 @@ function ShowStartFailure(reason) {
   const status = document.getElementById("Status");
   const reload = document.createElement("button");
   reload.type = "button";
-  reload.textContent = "Reload";
+  reload.textContent = status.dataset.reload;
   reload.addEventListener("click", () => location.reload());
-  status.textContent = "Halvex could not start (" + reason + "). Reload the page to try again. ";
+  status.textContent = status.dataset.failed.replace("%1", reason) + " ";
   status.append(reload);
   status.classList.add("failed");
   status.setAttribute("role", "alert");

@@ -42,8 +42,9 @@ export function StartMainWindow(application) {
 const Column = document.getElementById("Column");
 const ColumnMedia = Column.media;
 const Client = document.querySelector("#Form38 .client");
-const SmallestFont = Math.min(...[...Client.querySelectorAll("[style*='font:']")]
-  .map((control) => parseFloat(control.style.fontSize)));
+const Design = (element, property) => element.style.getPropertyValue("--" + property);
+const SmallestFont = Math.min(...[...Client.querySelectorAll("[style*='--font:']")]
+  .map((control) => parseFloat(/([\d.]+)px/.exec(Design(control, "font"))[1])));
 
 function DesignHolds() {
   const probe = document.createElement("div");
@@ -51,10 +52,10 @@ function DesignHolds() {
     "font-size: " + SmallestFont + "px";
   document.body.append(probe);
   const enlarged = parseFloat(getComputedStyle(probe).fontSize) > SmallestFont;
-  const scrolls = innerHeight < parseFloat(Client.style.height);
+  const scrolls = innerHeight < parseFloat(Design(Client, "height"));
   const scrollbar = scrolls ? probe.offsetWidth - probe.clientWidth : 0;
   probe.remove();
-  return !enlarged && innerWidth - scrollbar >= parseFloat(Client.style.width);
+  return !enlarged && innerWidth - scrollbar >= parseFloat(Design(Client, "width"));
 }
 
 function FitLayout() {

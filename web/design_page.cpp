@@ -1,7 +1,8 @@
 // Writes the page of the browser front end from the window designs' tables: the main window
 // with every control at its design place in its design font and colours, the worked-example
 // window and the error box.
-//   design_page <assets folder> <index.html>
+// It fills the page's template (index.html.in), whose @NAMES@ it replaces.
+//   design_page <assets folder> <index.html.in> <index.html>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "Unit38_rules.h"
 #include "Unit40_design.h"
 #include "stand_in_fonts.h"
+#include "texts.h"
 #include "window_rules.h"
 
 namespace {
@@ -102,9 +104,13 @@ std::string Font(const design::Font& f) {
     return std::string(f.bold ? "bold " : "") + std::to_string(f.pixels) + "px " + Family(f.family);
 }
 
+// A control's design place, as custom properties that the stylesheet puts to use where the
+// design shows (halvex.css), so that the one column (column.css) needs no !important to set
+// them aside.
 std::string Place(const design::Control& c) {
-    return "left:" + std::to_string(c.x) + "px;top:" + std::to_string(c.y) +
-           "px;width:" + std::to_string(c.width) + "px;height:" + std::to_string(c.height) + "px";
+    return "--left:" + std::to_string(c.x) + "px;--top:" + std::to_string(c.y) +
+           "px;--width:" + std::to_string(c.width) + "px;--height:" + std::to_string(c.height) +
+           "px";
 }
 
 // A field's visible label where the page shows one: the part of its accessible name after
@@ -130,7 +136,7 @@ std::string Control(const design::Control& c, const design::Connection* connecti
                                                            ";--columns:" + narrow->columns
                                                      : std::string();
     const std::string style =
-        Place(c) + ";font:" + Font(c.font) + (c.colour.set ? ";color:" + Css(c.colour) : "");
+        Place(c) + ";--font:" + Font(c.font) + (c.colour.set ? ";--colour:" + Css(c.colour) : "");
     const std::string named =
         *c.accessibleName ? " aria-label=\"" + Escaped(c.accessibleName) + "\"" : std::string();
     switch (c.kind) {
@@ -191,10 +197,10 @@ std::string Control(const design::Control& c, const design::Connection* connecti
 }
 
 std::string WindowStyle(const design::Window& w) {
-    return "width:" + std::to_string(w.width) + "px;height:" + std::to_string(w.height) +
-           "px;font:" + Font(w.font) +
-           (w.background.set ? ";background:" + Css(w.background) : "") +
-           (w.colour.set ? ";color:" + Css(w.colour) : "");
+    return "--width:" + std::to_string(w.width) + "px;--height:" + std::to_string(w.height) +
+           "px;--font:" + Font(w.font) +
+           (w.background.set ? ";--background:" + Css(w.background) : "") +
+           (w.colour.set ? ";--colour:" + Css(w.colour) : "");
 }
 
 // A window with every control at its design place.
@@ -342,66 +348,68 @@ std::string MainWindowHtml() {
     return out + "</div>\n";
 }
 
+// The template's text, or the program ends saying why.
+std::string Read(const char* path) {
+    FILE* in = std::fopen(path, "rb");
+    std::string text;
+    char buffer[4096];
+    for (size_t n; in && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        text.append(buffer, n);
+    if (!in || std::ferror(in)) {
+        std::fprintf(stderr, "design_page: cannot read %s\n", path);
+        std::exit(1);
+    }
+    std::fclose(in);
+    return text;
+}
+
+// The template with each @NAME@ replaced; a name the template has and the program does not
+// fill ends the program.
+std::string Filled(std::string page, const std::map<std::string, std::string>& values) {
+    for (size_t at = page.find('@'); at != page.npos; at = page.find('@', at)) {
+        const size_t end = page.find('@', at + 1);
+        const std::string name = end == page.npos ? "" : page.substr(at + 1, end - at - 1);
+        const bool isName =
+            !name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_") == name.npos;
+        if (!isName) {
+            ++at;
+            continue;
+        }
+        const auto value = values.find(name);
+        if (value == values.end()) {
+            std::fprintf(stderr, "design_page: the template's @%s@ has no value\n", name.c_str());
+            std::exit(1);
+        }
+        page.replace(at, end - at + 1, value->second);
+        at += value->second.size();
+    }
+    return page;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: design_page <assets folder> <index.html>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: design_page <assets folder> <index.html.in> <index.html>\n");
         return 2;
     }
     assetsFolder = argv[1];
     using namespace design;
-    std::string page =
-        "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<meta name=\"description\" content=\"Halvex works out the levels of pending forex "
-        "orders: buy-stop and sell-stop entries, take-profit, stop-loss and a price in "
-        "pips.\">\n"
-        "<meta name=\"theme-color\" content=\"" +
-        Css(TForm38::kWindow.background) +
-        "\">\n"
-        "<title>" +
-        Escaped(TForm38::kWindow.title) +
-        "</title>\n"
-        "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
-        "<link rel=\"icon\" href=\"assets/icons/halvex-32.png\">\n"
-        "<link rel=\"apple-touch-icon\" href=\"assets/icons/halvex-touch-180.png\">\n"
-        "<link rel=\"stylesheet\" href=\"halvex.css\">\n"
-        "<link rel=\"stylesheet\" id=\"Column\" href=\"column.css\" media=\"" +
-        ColumnMedia() +
-        "\">\n"
-        // The core downloads first, while the page and its scripts do.
-        "<link rel=\"preload\" href=\"halvex.js\" as=\"script\" fetchpriority=\"high\">\n"
-        "<link rel=\"preload\" href=\"halvex.wasm\" as=\"fetch\" type=\"application/wasm\" "
-        "crossorigin fetchpriority=\"high\">\n</head>\n<body>\n"
-        "<main id=\"Form38\" aria-label=\"" +
-        Escaped(TForm38::kWindow.title) + "\">\n" + MainWindowHtml() +
-        "</main>\n"
-        "<p id=\"Status\" role=\"status\">Loading the calculator\u2026</p>\n"
-        "<dialog id=\"Form40\" aria-label=\"" +
-        Escaped(TForm40::kWindow.title) +
-        "\">\n"
-        "<div class=\"title\">" +
-        Escaped(TForm40::kWindow.title) +
-        "<button type=\"button\" class=\"close\" aria-label=\"Close\">&#x2715;</button></div>\n"
-        "<div class=\"scroller\">" +
-        WindowHtml(TForm40::kWindow, TForm40::kControls, TForm40::kConnections, "Form40-") +
-        "</div>\n</dialog>\n"
-        "<dialog id=\"ErrorBox\" role=\"alertdialog\" aria-labelledby=\"ErrorBoxTitle\" "
-        "aria-describedby=\"ErrorBoxMessage\">\n"
-        "<div id=\"ErrorBoxTitle\" class=\"title\"></div>\n"
-        "<div class=\"row\"><span class=\"stop\" aria-hidden=\"true\">&#x2715;</span>"
-        "<div id=\"ErrorBoxMessage\" lang=\"de\"></div></div>\n"
-        "<div class=\"buttons\"><button type=\"button\" id=\"ErrorBoxOk\">OK</button></div>\n"
-        "</dialog>\n"
-        // The page's scripts are modules that Application.js imports; the core's script runs
-        // after them, when the page has been read.
-        "<script type=\"module\" src=\"Application.js\"></script>\n"
-        "<script src=\"halvex.js\" defer></script>\n"
-        "</body>\n</html>\n";
-    FILE* out = std::fopen(argv[2], "wb");
+    namespace texts = halvex::texts;
+    const std::string page =
+        Filled(Read(argv[2]), {{"BACKGROUND", Css(TForm38::kWindow.background)},
+                               {"TITLE", Escaped(TForm38::kWindow.title)},
+                               {"COLUMN_MEDIA", ColumnMedia()},
+                               {"MAIN_WINDOW", MainWindowHtml()},
+                               {"EXAMPLE_TITLE", Escaped(TForm40::kWindow.title)},
+                               {"EXAMPLE_WINDOW", WindowHtml(TForm40::kWindow, TForm40::kControls,
+                                                             TForm40::kConnections, "Form40-")},
+                               {"LOADING", Escaped(texts::kPageLoading)},
+                               {"START_FAILED", Escaped(texts::kPageStartFailed)},
+                               {"RELOAD", Escaped(texts::kPageReload)}});
+    FILE* out = std::fopen(argv[3], "wb");
     if (!out || std::fwrite(page.data(), 1, page.size(), out) != page.size() || std::fclose(out)) {
-        std::fprintf(stderr, "design_page: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "design_page: cannot write %s\n", argv[3]);
         return 1;
     }
     return 0;

@@ -9,10 +9,11 @@ class DesignPlaces(PageTest):
         # Every control at its design place, in pixels from the window's corner.
         misplaced = self.browser.script(
             "const client = document.querySelector('#Form38 > .client').getBoundingClientRect();"
-            "return [...document.querySelectorAll('#Form38 [style*=\"left:\"]')].filter(e => {"
+            "return [...document.querySelectorAll('#Form38 [style*=\"--left:\"]')].filter(e => {"
             "  const r = e.getBoundingClientRect();"
             "  const place = [r.left - client.left, r.top - client.top, r.width, r.height];"
-            "  const design = ['left', 'top', 'width', 'height'].map(p => parseFloat(e.style[p]));"
+            "  const design = ['left', 'top', 'width', 'height']"
+            "    .map(p => parseFloat(e.style.getPropertyValue('--' + p)));"
             "  return place.some((v, k) => Math.abs(v - design[k]) > 0.5);"
             "}).map(e => e.id || e.firstChild.id)")
         self.assertEqual(misplaced, [])
