@@ -70,22 +70,26 @@ export function Press(control, separator) {
 // beginning fits (fits) and whether it reaches so near the edge that a fade could not be seen
 // (fills); at most `visible` characters can show. The text crosses as UTF-16 in the core's
 // memory: converting a long paste each way would cost more than all else.
+// One call into the core: where the fade begins comes back in the same block of its memory.
 export function ShownResult(text, visible, field) {
-  const at = Module._malloc(2 * text.length + 2);
+  const fadeAt = Module._malloc(4 + 2 * text.length);
+  const at = fadeAt + 4;
   resultField = field;
   try {
     const units = new Uint16Array(Module.HEAPU16.buffer, at, text.length);
     for (let k = 0; k < text.length; ++k) units[k] = text.charCodeAt(k);
-    const shown = Module.ccall("shownResult", "string", ["number", "number", "number"],
-      [at, text.length, visible]);
-    return { shown, fadeFrom: Module._shownResultFadeFrom() };
+    const shown = Module.ccall("shownResult", "string", ["number", "number", "number", "number"],
+      [at, text.length, visible, fadeAt]);
+    return { shown, fadeFrom: Module.HEAP32[fadeAt >> 2] };
   } finally {
     resultField = null;
-    Module._free(at);
+    Module._free(fadeAt);
   }
 }
 
-// The narrowest fade that can be seen, in CSS pixels.
+// The narrowest fade that can be seen, in CSS pixels; asked once.
+let smallestFade = null;
 export function SmallestFade() {
-  return Module._smallestFade();
+  if (smallestFade === null) smallestFade = Module._smallestFade();
+  return smallestFade;
 }

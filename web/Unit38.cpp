@@ -46,9 +46,6 @@ auto Asking(bool (*page)(const char*)) {
     };
 }
 
-// Where the last result shown begins to fade, or -1.
-int fadeFrom = -1;
-
 // A text handed back to the page, kept in the returning function's own buffer until that
 // function's next call: a press's message stays valid whatever a result field asks meanwhile.
 const char* Returned(std::string& buffer, const std::u16string& text) {
@@ -74,22 +71,19 @@ EMSCRIPTEN_KEEPALIVE const char* press(const char* control, const char* separato
 }
 
 // How a result field shows a result while it does not have the focus: what it draws from its
-// beginning, "" for the text itself where it fits; then shownResultFadeFrom tells where the
-// fade begins, in UTF-16 code units (the page's string indexes), or -1. ResultFits(text) tells
+// beginning, "" for the text itself where it fits; *fadeFrom is set to where the fade begins, in
+// UTF-16 code units (the page's string indexes), or -1. ResultFits(text) tells
 // whether a text fits, ResultFills(beginning) whether it reaches the edge; at most `visible`
 // characters can show. The text comes as UTF-16 in the core's memory, `length` code units, so
 // that a long paste crosses without being converted.
-EMSCRIPTEN_KEEPALIVE const char* shownResult(const char16_t* text, size_t length, size_t visible) {
+EMSCRIPTEN_KEEPALIVE const char* shownResult(const char16_t* text, size_t length, size_t visible,
+                                             int* fadeFrom) {
     const halvex::ShownResult shown =
         halvex::ShownResultOf(std::u16string_view(text, length), Asking(PageResultFits),
                               Asking(PageResultFills), visible);
-    fadeFrom = shown.fadeFrom == shown.shown.npos ? -1 : int(shown.fadeFrom);
+    *fadeFrom = shown.fadeFrom == shown.shown.npos ? -1 : int(shown.fadeFrom);
     static std::string drawn;
     return Returned(drawn, shown.cut ? shown.shown : std::u16string());
-}
-
-EMSCRIPTEN_KEEPALIVE int shownResultFadeFrom() {
-    return fadeFrom;
 }
 
 // The narrowest fade that can be seen, in CSS pixels.
