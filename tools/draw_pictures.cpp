@@ -6,7 +6,6 @@
 //
 //   draw_pictures <assets folder>
 #include <QDir>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,23 +21,8 @@
 
 #include <jpeglib.h>  // after <cstddef> and <cstdio>: it needs size_t and FILE
 
-#include "debian_fonts.h"
 #include "example_picture.h"
-
-void LoadPictureFonts() {
-    for (const char* file : kTahomaFiles) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) {
-            throw std::runtime_error(std::string("cannot load the font ") + file + " (fonts-wine)");
-        }
-    }
-}
-
-QFont Font(int pixels, bool bold, const QString& family) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
+#include "picture_fonts.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "level_formulas.h"
+#include "picture_fonts.h"
 
 namespace {
 
