@@ -86,6 +86,7 @@ function FitLayout() {
     if (input.parentElement.classList.contains("result"))
       input.addEventListener("input", () => UpdateResult(input));
   }
-  // The first focus, without scrolling: the page opens at its top.
-  document.getElementById("Edit1").focus({ preventScroll: true });
+  // The first focus, without scrolling (the page opens at its top): the first control of the
+  // design's tab order, which is the order the page writes the focusable controls in.
+  Client.querySelector("input, button").focus({ preventScroll: true });
 }
