@@ -28,13 +28,14 @@ PHONE_CPU = 4
 PHONE_LANDSCAPE = {"width": 844, "height": 390, "scale": 3}
 
 
-# The time a page says it is ready (its root's data-ready), kept in window.readyAt.
+# The time a page says it is ready (its root's data-ready), kept in window.readyAt; watched from
+# the document itself, which stands before its root element does.
 READY_AT = """
 new MutationObserver((changes, observer) => {
   if (document.documentElement.dataset.ready !== "true") return;
   window.readyAt = performance.now();
   observer.disconnect();
-}).observe(document.documentElement, { attributes: true, attributeFilter: ["data-ready"] });
+}).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready"] });
 """
 
 
