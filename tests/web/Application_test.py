@@ -26,6 +26,7 @@ class Start(DesktopTest):
             self.set_values({"Edit1": "1.47"})
             self.browser.click("Button9")
             self.assertEqual(self.value("Edit2"), "")
+
     def test_a_core_that_cannot_download_says_so_and_reloads(self):
         self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source":
             "window.unhandled = [];"
@@ -42,6 +43,7 @@ class Start(DesktopTest):
             self.browser.script("document.querySelector('#Status button').id = 'Reload'")
             self.browser.click("Reload")
             self.assertTrue(wait(lambda: self.browser.script(READY)))
+
     def test_described_and_installable_on_every_home_screen(self):
         found = self.browser.script(
             "const icon = (href) => new Promise((done) => { const i = new Image();"
@@ -65,11 +67,11 @@ class Offline(unittest.TestCase):
     """A returning visitor's page on no network, a silent one, a host that redirects
     /index.html, and new builds."""
 
-    only_in = Chromium
+    engine = Chromium
 
     def visit(self, site=None, mode=""):
         """A server for the site and a Chromium that has visited it once and keeps it."""
-        self.server, self.browser = Server(site or Run.site, mode=mode), Chromium()
+        self.server, self.browser = Server(site or Run.site, mode=mode), self.engine()
         self.addCleanup(self.browser.quit)
         self.addCleanup(lambda: self.server.stop())
         self.browser.get(self.server.url)

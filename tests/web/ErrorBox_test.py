@@ -24,6 +24,7 @@ class ErrorBox(PageTest):
             self.assertEqual(self.focused(), "Button1")
             self.assertEqual(self.value("Edit6"), "old")
             self.assertEqual(self.value("Edit4"), first)
+
     def test_a_very_long_message_fits_the_viewport(self):
         self.set_values({"Edit4": "x" * 100000})
         self.browser.click("Button1")
@@ -33,6 +34,7 @@ class ErrorBox(PageTest):
             "const ok = document.getElementById('ErrorBoxOk').getBoundingClientRect();"
             "return r.bottom <= innerHeight && r.right <= innerWidth && ok.bottom <= innerHeight"))
         self.browser.press("Enter")
+
     def test_a_million_character_word_gets_its_box(self):
         # As the same length with spaces does, inside the viewport (make bench times both).
         for word, times in (("x", 1000000), ("xxxxxxx ", 125000)):

@@ -6,6 +6,7 @@ ErrorBox.js, and so on); run.py runs them all in one engine.
 """
 import contextlib
 import os
+import sys
 import unittest
 import xml.etree.ElementTree as ElementTree
 
@@ -13,6 +14,8 @@ from web_engines import ENGINES, PHONE, TABLET, Chromium, Server, wait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, "..", "..")
+sys.path.insert(0, os.path.join(SOURCE, "tests"))
+import worked_examples  # noqa: E402
 
 
 class Run:
@@ -23,26 +26,13 @@ class Run:
     screenshots = None
 
 
-def read_worked_examples():
-    """tests/worked_examples.txt: (button, [(field, text), ...], result field, result)."""
-    examples = []
-    with open(os.path.join(SOURCE, "tests", "worked_examples.txt"), encoding="utf-8") as f:
-        for line in f:
-            if not line.strip() or line.startswith("#"):
-                continue
-            button, *fields = line.split()
-            pairs = [tuple(field.split("=", 1)) for field in fields]
-            examples.append((button, pairs[:-1], *pairs[-1]))
-    return examples
-
-
 def read_tab_order():
     """The main window's tab order as its design gives it."""
     design = ElementTree.parse(os.path.join(SOURCE, "design", "Unit38.ui"))
     return [stop.text for stop in design.getroot().iterfind("tabstops/tabstop")]
 
 
-WORKED_EXAMPLES = read_worked_examples()
+WORKED_EXAMPLES = worked_examples.read()
 TAB_ORDER = read_tab_order()
 READY = "return document.documentElement.dataset.ready === 'true'"
 LONGEST_RESULT = max((row[3] for row in WORKED_EXAMPLES), key=len)
@@ -71,19 +61,24 @@ class PageTest(unittest.TestCase):
 
     def setUp(self):
         self.open_page()
+
     def open_page(self, url=None):
         """Loads the page and waits until it computes and its fonts are in."""
         self.browser.get(url or self.server.url)
         self.assertTrue(wait(lambda: self.browser.script(READY)), "the page never got ready")
         self.browser.script("return document.fonts.ready.then(() => true)")
+
     def value(self, name):
         return self.browser.script("return document.getElementById(arguments[0]).value", name)
+
     def set_values(self, values):
         for name, text in values.items():
             self.browser.script("document.getElementById(arguments[0]).value = arguments[1]",
                                 name, text)
+
     def focused(self):
         return self.browser.script("return document.activeElement.id")
+
     def error_box(self):
         """The error box's title and message and the focused control once it is open, or None."""
         return wait(lambda: self.browser.script(
@@ -91,9 +86,11 @@ class PageTest(unittest.TestCase):
             "return box.open ? [document.getElementById('ErrorBoxTitle').textContent,"
             " document.getElementById('ErrorBoxMessage').textContent,"
             " document.activeElement.id] : null"))
+
     def closed(self, dialog):
         return wait(lambda: not self.browser.script(
             "return document.getElementById(arguments[0]).open", dialog))
+
     def one_column_faults(self):
         """What keeps the one column from serving a finger: sideways scrolling, a control off
         the page, smaller than 44 px or with text under 16 px, and a result that does not show
@@ -115,6 +112,7 @@ class PageTest(unittest.TestCase):
             "      || input.parentElement.classList.contains('cut')) faults.push(input.id + ' cut');"
             "}"
             "return faults", LONGEST_RESULT)
+
     def do_worked_examples(self):
         for button, inputs, result, expected in WORKED_EXAMPLES:
             for field, text in inputs:
@@ -128,10 +126,12 @@ class DesktopTest(PageTest):
     device sizes, a network that fails, the accessibility tree."""
 
     engine = Chromium
+
     def drag(self, start, end):
         for kind, at in [("mousePressed", start), ("mouseMoved", end), ("mouseReleased", end)]:
             self.browser.cdp("Input.dispatchMouseEvent", {
                 "type": kind, "x": at[0], "y": at[1], "button": "left", "clickCount": 1})
+
     @contextlib.contextmanager
     def failed_start(self, blocked):
         """The page loaded past every cache with the addresses `blocked` can't reach, until its
@@ -148,12 +148,11 @@ class DesktopTest(PageTest):
         finally:
             self.browser.cdp("Network.setBlockedURLs", {"urls": []})
             self.browser.cdp("Network.setBypassServiceWorker", {"bypass": False})
-    def contrast(self, name):
-        """The contrast of a control's text against its background, from the pixels on the
-        screen: the background is its commonest colour, the text the colour farthest from it."""
-        x, y, width, height = self.browser.script(
-            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
-            "return [r.left + 3, r.top + 3, r.width - 6, r.height - 6]", name)
+
+    def on_screen(self, clip, body):
+        """What a script `body` makes of the screen's pixels in clip (x, y, width, height),
+        which it sees drawn on a canvas whose 2D context is `g` (the picture is `image`)."""
+        x, y, width, height = clip
         shot = self.browser.cdp("Page.captureScreenshot", {
             "clip": {"x": x, "y": y, "width": width, "height": height, "scale": 1}})["data"]
         return self.browser.script(
@@ -161,7 +160,16 @@ class DesktopTest(PageTest):
             "return image.decode().then(() => {"
             "  const canvas = document.createElement('canvas');"
             "  canvas.width = image.width; canvas.height = image.height;"
-            "  const g = canvas.getContext('2d'); g.drawImage(image, 0, 0);"
+            "  const g = canvas.getContext('2d'); g.drawImage(image, 0, 0);" + body + "})", shot)
+
+    def contrast(self, name):
+        """The contrast of a control's text against its background, from the pixels on the
+        screen: the background is its commonest colour, the text the colour farthest from it."""
+        x, y, width, height = self.browser.script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [r.left + 3, r.top + 3, r.width - 6, r.height - 6]", name)
+        return self.on_screen(
+            (x, y, width, height),
             "  const d = g.getImageData(0, 0, image.width, image.height).data;"
             "  const counts = new Map();"
             "  for (let k = 0; k < d.length; k += 4) {"
@@ -174,7 +182,8 @@ class DesktopTest(PageTest):
             "  let most = 1;"
             "  for (const [c] of counts) { const a = lum(c) + 0.05, b = lum(back) + 0.05;"
             "    most = Math.max(most, Math.max(a, b) / Math.min(a, b)); }"
-            "  return most; })", shot)
+            "  return most;")
+
     def bands_outside(self, name):
         """The colours from a control's edge outwards, 8 pixels to its left and above it, as
         [[r, g, b], ...] from the control's own outermost pixel on; read from the screen."""
@@ -182,20 +191,13 @@ class DesktopTest(PageTest):
             "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
             "return [Math.round(r.left), Math.round(r.top), Math.round(r.width),"
             " Math.round(r.height)]", name)
-        shot = self.browser.cdp("Page.captureScreenshot", {
-            "clip": {"x": x - 8, "y": y - 8, "width": width + 16, "height": height + 16,
-                     "scale": 1}})["data"]
-        return self.browser.script(
-            "const image = new Image(); image.src = 'data:image/png;base64,' + arguments[0];"
-            "return image.decode().then(() => {"
-            "  const canvas = document.createElement('canvas');"
-            "  canvas.width = image.width; canvas.height = image.height;"
-            "  const g = canvas.getContext('2d'); g.drawImage(image, 0, 0);"
+        return self.on_screen(
+            (x - 8, y - 8, width + 16, height + 16),
             "  const at = (x, y) => [...g.getImageData(x, y, 1, 1).data.slice(0, 3)];"
             "  const middle = Math.floor(image.height / 2), centre = Math.floor(image.width / 2);"
             "  const left = [], up = [];"
             "  for (let d = 0; d <= 8; ++d) { left.push(at(8 - d, middle)); up.push(at(centre, 8 - d)); }"
-            "  return [left, up]; })", shot)
+            "  return [left, up];")
 
 
 class PhoneTest(PageTest):
@@ -207,8 +209,10 @@ class PhoneTest(PageTest):
     # screens wider than the design: phones on their side, iPads.
     SIZES = [(320, 568), (568, 320), (360, 740), (740, 360), (683, 768), (768, 683),
              (768, 1024), (1024, 768), (844, 390), (915, 412), (810, 1080)]
+
     def resize(self, width, height):
         self.browser.emulate({"width": width, "height": height, "scale": self.device["scale"]})
+
     def tearDown(self):
         self.resize(self.device["width"], self.device["height"])
 

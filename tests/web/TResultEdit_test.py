@@ -28,6 +28,7 @@ class ResultFields(PageTest):
             # field is pixels wide, a few times over as the core tries its cuts.
             self.assertLessEqual(long_shown, 2 * short_shown + width)
             self.assertLessEqual(long_updates, 2 * short_updates + 20 * width)
+
     def test_cut_results_say_so_and_stay_whole(self):
         # Without an exponent: the field from its beginning, the cut character fading out.
         self.set_values({"Edit13": "1.47", "Edit14": "0"})
@@ -61,6 +62,7 @@ class ResultFields(PageTest):
         self.browser.click("Edit2")
         if self.browser.window_focus:
             self.assertIsNone(self.browser.script(shown))
+
     def test_a_cut_result_shows_the_cut_at_every_width(self):
         # From a field of a few characters to one the text misses by a pixel, the edge falling
         # between two characters at some of them: the fade is never too narrow to see.

@@ -38,6 +38,7 @@ class MainWindow(PageTest):
             self.browser.press("Tab")
             seen.append(self.focused())
         self.assertEqual(seen, TAB_ORDER)
+
     def test_one_column_below_the_design_width(self):
         # With a mouse too: a window narrower than the design gets the one column, whole.
         try:
@@ -49,6 +50,7 @@ class MainWindow(PageTest):
             self.assertEqual(self.value("Edit2"), "14.7000007629395")
         finally:
             self.browser.viewport(900, 640)
+
     def test_the_page_as_the_readme_shows_it(self):
         if not Run.screenshots:
             self.skipTest("no screenshot asked for")
@@ -79,6 +81,7 @@ class MainWindowOnAPhone(PhoneTest):
             "return [...document.querySelectorAll('.result input')]"
             ".filter(e => e.scrollWidth > e.clientWidth).map(e => e.id)")
         self.assertEqual(cut, [])
+
     def test_one_column_for_fingers_at_every_size(self):
         for width, height in self.SIZES:
             self.resize(width, height)
@@ -89,6 +92,7 @@ class MainWindowOnAPhone(PhoneTest):
             self.browser.type("Edit20", "0.0014")
             self.browser.tap("Button6")
             self.assertEqual(self.value("Edit21"), "1.47350001335144", "%dx%d" % (width, height))
+
     def test_the_phone_as_the_readme_shows_it(self):
         if not Run.screenshots:
             self.skipTest("no screenshot asked for")
@@ -114,6 +118,7 @@ class MainWindowOnADesktop(DesktopTest):
             role = node.get("role", {}).get("value")
             names.setdefault(role, []).append(node.get("name", {}).get("value"))
         return names
+
     def test_accessible_names_begin_with_what_the_controls_show(self):
         names = self.accessible_names()
         controls = self.browser.script(
@@ -132,6 +137,7 @@ class MainWindowOnADesktop(DesktopTest):
         self.assertEqual(self.browser.script(
             "return document.getElementById('ErrorBoxMessage').lang"), "de")
         self.browser.press("Enter")
+
     def test_never_sideways_where_a_scrollbar_takes_from_the_design(self):
         # A classic scrollbar (15 px here) in a window a little wider than the design: the one
         # column rather than a page that scrolls sideways. Where the design fits, the design.
@@ -161,6 +167,7 @@ class LargeText(PageTest):
 
     engine = Chromium
     prefs = {"webkit.webprefs.minimum_font_size": 24}
+
     def test_every_control_holds_its_text(self):
         self.assertEqual(self.browser.script(
             "return getComputedStyle(document.getElementById('Edit1')).fontSize"), "24px")

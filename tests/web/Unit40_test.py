@@ -39,6 +39,7 @@ class ExampleWindowOnADesktop(DesktopTest):
         self.browser.press("Escape")
         self.browser.click("Button8")
         self.assertEqual(self.browser.script(where), [left + dx, top + 40])
+
     def test_example_window_stays_on_the_screen_when_the_screen_shrinks(self):
         # Moved to the right as far as it goes, then the window narrowed to half a screen and
         # made shorter: its title bar and close control are still there to take.

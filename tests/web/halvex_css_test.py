@@ -55,6 +55,7 @@ class Colours(DesktopTest):
                             self.assertGreaterEqual(width, 2, where)
             finally:
                 self.browser.cdp("Emulation.setEmulatedMedia", {"features": []})
+
     def test_readable_in_a_dark_scheme(self):
         # The fields and buttons take the system's pairs: every text at 4.5:1 or more.
         self.browser.cdp("Emulation.setEmulatedMedia", {

@@ -27,7 +27,7 @@ def suite(engine):
         for _, case in inspect.getmembers(module, inspect.isclass):
             if not issubclass(case, unittest.TestCase) or case.__module__ != module.__name__:
                 continue
-            only = getattr(case, "engine", None) or getattr(case, "only_in", None)
+            only = getattr(case, "engine", None)
             if only and only is not ENGINES[engine]:
                 continue
             tests.addTests(loader.loadTestsFromTestCase(case))
