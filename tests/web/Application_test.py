@@ -82,14 +82,14 @@ class Offline(unittest.TestCase):
         return wait(lambda: self.browser.script(
             "if (!navigator.serviceWorker.controller) return false;"
             "return Promise.all([...document.images].filter(i => i.currentSrc)"
-            "  .map(i => caches.match(i.currentSrc))).then(found => found.every(Boolean))"), 30)
+            "  .map(i => caches.match(i.currentSrc))).then(found => found.every(Boolean))"))
 
     def ready(self, url=None):
         if url:
             self.browser.get(url)
         else:
             self.browser.driver.refresh()
-        return wait(lambda: self.browser.script(READY), 30)
+        return wait(lambda: self.browser.script(READY))
 
     def computes(self):
         self.browser.script("document.getElementById('Edit1').value = '1.47'")

@@ -6,6 +6,8 @@ networks misbehave:
                     behind a captive portal.
 
     site_server.py <folder> <port> [--redirect-index | --silent]
+
+Port 0 picks a free port. Once listening, it prints "serving on port <port>".
 """
 import functools
 import http.server
@@ -29,11 +31,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def serving(port):
+    print("serving on port %d" % port, flush=True)
+
+
 def silent(port):
     listener = socket.socket()
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", port))
     listener.listen(64)
+    serving(listener.getsockname()[1])
     held = []
     while True:
         connection, _ = listener.accept()
@@ -46,7 +53,9 @@ def main():
         silent(port)
     Handler.redirect_index = mode == "--redirect-index"
     handler = functools.partial(Handler, directory=folder)
-    http.server.ThreadingHTTPServer(("127.0.0.1", port), handler).serve_forever()
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    serving(server.server_address[1])
+    server.serve_forever()
 
 
 if __name__ == "__main__":

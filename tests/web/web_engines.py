@@ -9,12 +9,16 @@ its own:
 Scripts are function bodies that see their arguments in `arguments` and `return` a value.
 """
 import base64
+import collections
 import json
 import os
+import queue
+import re
 import shutil
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 
 import websocket
@@ -27,26 +31,16 @@ PHONE = {"width": 360, "height": 740, "scale": 3}
 TABLET = {"width": 768, "height": 1024, "scale": 2}
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+# How long another program (a browser, its driver, the site's server) may take to start or to
+# answer. A busy machine can take a minute where an idle one takes a second, so the budget is
+# minutes; every wait ends as soon as the state it waits for is there.
+PATIENCE = 240
 
 
-def wait_for_port(port, what):
-    for _ in range(200):
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=0.1).close()
-            return
-        except OSError:
-            time.sleep(0.05)
-    raise RuntimeError(what + " did not start")
-
-
-def wait(condition, seconds=10):
+def wait(condition, seconds=PATIENCE):
     """The condition's first true value within the time, else its last value."""
-    end = time.time() + seconds
-    while time.time() < end:
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
         value = condition()
         if value:
             return value
@@ -54,27 +48,128 @@ def wait(condition, seconds=10):
     return condition()
 
 
-class Server:
-    """A folder on a port of its own (site_server.py), until stopped; mode is "" (a static
-    host), "--redirect-index" or "--silent"."""
+class Started:
+    """A program started with its output read as it comes, for the line that says it is
+    ready: its port, which it picked itself, so that no other program can take it first."""
 
-    def __init__(self, folder, port=None, mode=""):
-        self.folder = folder
-        self.port = port or free_port()
-        self.url = "http://127.0.0.1:%d/" % self.port
-        self.process = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "site_server.py"),
-             folder, str(self.port)] + ([mode] if mode else []),
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for_port(self.port, "the server")
+    def __init__(self, command, what, **popen):
+        self.what = what
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True, errors="replace",
+                                        **popen)
+        self.lines = queue.Queue()
+        self.seen = collections.deque(maxlen=40)  # the output's end, for a failure's message
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        try:
+            for line in self.process.stdout:
+                self.lines.put(line)
+        except (OSError, ValueError):  # the output closed under the reader when stopped
+            pass
+        self.lines.put(None)
+
+    def output(self):
+        """What the program printed so far, its last lines."""
+        while True:
+            try:
+                line = self.lines.get_nowait()
+            except queue.Empty:
+                return "".join(self.seen)
+            if line is not None:
+                self.seen.append(line)
+
+    def announced(self, pattern):
+        """The match of `pattern` in the first line of the output that has it; fails at once
+        when the program ends first, and when it says nothing of the kind in PATIENCE s."""
+        end = time.monotonic() + PATIENCE
+        while True:
+            try:
+                line = self.lines.get(timeout=max(0, end - time.monotonic()))
+            except queue.Empty:
+                self.stop()
+                raise RuntimeError("%s did not start in %d s; its output:\n%s"
+                                   % (self.what, PATIENCE, "".join(self.seen)))
+            if line is None:
+                raise self.ended()
+            self.seen.append(line)
+            found = re.search(pattern, line)
+            if found:
+                return found
+
+    def until(self, condition):
+        """Waits until the condition holds; False at once when the program ends first."""
+        if wait(lambda: condition() or self.process.poll() is not None) and condition():
+            return True
+        if self.process.poll() is None:
+            self.stop()
+            raise RuntimeError("%s did not start in %d s; its output:\n%s"
+                               % (self.what, PATIENCE, self.output()))
+        return False
+
+    def ended(self):
+        status = self.process.wait()
+        return RuntimeError("%s ended with status %s before it started; its output:\n%s"
+                            % (self.what, status, self.output()))
 
     def stop(self):
         self.process.kill()
         self.process.wait()
 
 
-# How long a script in the page may take: on a busy machine far more than WebDriver's 30 s.
-SCRIPT_SECONDS = 180
+class Server:
+    """A folder on a port of its own (site_server.py), until stopped; mode is "" (a static
+    host), "--redirect-index" or "--silent". Without a port the server picks a free one."""
+
+    def __init__(self, folder, port=0, mode=""):
+        self.folder = folder
+        self.started = Started(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "site_server.py"),
+             folder, str(port)] + ([mode] if mode else []), "the site's server")
+        self.port = int(self.started.announced(r"^serving on port (\d+)$").group(1))
+        self.url = "http://127.0.0.1:%d/" % self.port
+
+    def stop(self):
+        self.started.stop()
+
+
+
+def driver_server(path, announcement=None):
+    """A WebDriver server started and waited for: (its Started, its port). A server that picks
+    a port itself and says which (the first group of `announcement`) is asked to; another one
+    is started again on a fresh port when the port picked for it was taken first."""
+    what = os.path.basename(path)
+    if announcement:
+        server = Started([path, "--port=0"], what)
+        return server, int(server.announced(announcement).group(1))
+    for _ in range(3):
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        server = Started([path, "--port=%d" % port], what)
+        if server.until(lambda: answers(port)):
+            return server, port
+    raise server.ended()
+
+
+def answers(port):
+    try:
+        socket.create_connection(("127.0.0.1", port), timeout=PATIENCE).close()
+        return True
+    except OSError:
+        return False
+
+
+class OwnPortService(ChromeService):
+    """ChromeDriver on the port it picks itself, for selenium's Chrome."""
+
+    def start(self):
+        self.started, self.port = driver_server(
+            self.path, r"ChromeDriver was started successfully on port (\d+)")
+        self.process = self.started.process
+
+    def _terminate_process(self):
+        self.started.stop()
 
 
 class Selenium:
@@ -139,9 +234,9 @@ class Chromium(Selenium):
             options.add_argument(argument)
         options.add_experimental_option("prefs", {"intl.accept_languages": languages,
                                                   **(prefs or {})})
-        self.driver = webdriver.Chrome(service=ChromeService("/usr/bin/chromedriver"),
+        self.driver = webdriver.Chrome(service=OwnPortService("/usr/bin/chromedriver"),
                                        options=options)
-        self.driver.set_script_timeout(SCRIPT_SECONDS)
+        self.driver.set_script_timeout(PATIENCE)
         if device:
             self.emulate(device)
 
@@ -208,9 +303,9 @@ class WebKit(Selenium):
                             os.path.join(self.locales, locale + ".UTF-8")], check=True)
             os.environ.update(LOCPATH=self.locales, LANG=locale + ".UTF-8")
         try:
-            self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver",
-                                              options=options)
-            self.driver.set_script_timeout(SCRIPT_SECONDS)
+            self.server, port = driver_server("/usr/bin/WebKitWebDriver")
+            self.driver = webdriver.Remote("http://127.0.0.1:%d" % port, options=options)
+            self.driver.set_script_timeout(PATIENCE)
         finally:
             os.environ.clear()
             os.environ.update(saved)
@@ -218,6 +313,7 @@ class WebKit(Selenium):
 
     def quit(self):
         super().quit()
+        self.server.stop()
         if self.locales:
             shutil.rmtree(self.locales, ignore_errors=True)
 
@@ -237,14 +333,13 @@ class Firefox:
             prefs.write('user_pref("intl.accept_languages", %s);\n' % json.dumps(languages))
             prefs.write('user_pref("intl.locale.requested", "");\n')
             prefs.write('user_pref("browser.shell.checkDefaultBrowser", false);\n')
-        port = free_port()
-        self.process = subprocess.Popen(
+        self.started = Started(
             ["/usr/bin/firefox-esr", "--headless", "--no-remote", "--profile", self.profile,
-             "--remote-debugging-port=%d" % port, "--width=900", "--height=640",
-             "about:blank"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for_port(port, "Firefox")
+             "--remote-debugging-port=0", "--width=900", "--height=640", "about:blank"],
+            "Firefox")
+        address = self.started.announced(r"WebDriver BiDi listening on (ws://[\d.:]+)").group(1)
         self.socket = websocket.create_connection(
-            "ws://127.0.0.1:%d/session" % port, timeout=SCRIPT_SECONDS, suppress_origin=True)
+            address + "/session", timeout=PATIENCE, suppress_origin=True)
         self.sequence = 0
         self.command("session.new", {"capabilities": {}})
         self.context = self.command("browsingContext.getTree", {})["contexts"][0]["context"]
@@ -343,8 +438,7 @@ class Firefox:
         except Exception:  # the browser may already be gone
             pass
         self.socket.close()
-        self.process.kill()
-        self.process.wait()
+        self.started.stop()
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
