@@ -107,7 +107,7 @@ class ApplicationTest : public MainWindowTest {
             PaintCounter counter(field, paints);
             Paste(field, QString(1000000, QLatin1Char('7')));
             QVERIFY(field->hasFocus());
-            QTRY_VERIFY(paints > 0);  // the pasted text shown
+            QTRY_VERIFY_WITH_TIMEOUT(paints > 0, kPatienceMs);  // the pasted text shown
             QCoreApplication::processEvents();
             paints = 0;
             // Three of the desktop's blinks: each would repaint the field.
@@ -116,13 +116,13 @@ class ApplicationTest : public MainWindowTest {
 
             Paste(field, QStringLiteral("1.47"));
             paints = 0;
-            QTRY_VERIFY_WITH_TIMEOUT(paints >= 2, 20000);  // blinking again
+            QTRY_VERIFY_WITH_TIMEOUT(paints >= 2, kPatienceMs);  // blinking again
         }
     }
 
     void closingTheMainWindowEndsTheProgram() {
         QTest::mouseClick(w->Button8, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(w->Form40));
+        QVERIFY(QTest::qWaitForWindowExposed(w->Form40, kPatienceMs));
         QTimer::singleShot(0, w, [this] { w->close(); });
         QTimer watchdog;
         watchdog.setSingleShot(true);

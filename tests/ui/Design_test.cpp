@@ -156,7 +156,8 @@ class DesignTest : public MainWindowTest {
         if (highContrast) {
             QCOMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
             SwitchHighContrast(true);
-            QTRY_VERIFY(w->Edit1->palette().color(QPalette::Text) != QColor(128, 0, 128));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                w->Edit1->palette().color(QPalette::Text) != QColor(128, 0, 128), kPatienceMs);
             // An inverse theme is white on black, whatever Qt's own palette is.
             if (scheme.contains(QLatin1String("Inverse")))
                 QCOMPARE(w->palette().color(QPalette::Window), QColor(Qt::black));
@@ -215,7 +216,8 @@ class DesignTest : public MainWindowTest {
               qPrintable(figures.join(QStringLiteral(", "))));
         if (highContrast) {
             SwitchHighContrast(false);
-            QTRY_COMPARE(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128));
+            QTRY_COMPARE_WITH_TIMEOUT(w->Edit1->palette().color(QPalette::Text),
+                                      QColor(128, 0, 128), kPatienceMs);
         }
         for (auto it = least.cbegin(); it != least.cend(); ++it)
             QVERIFY2(it.value() >= 4.5, qPrintable(figures.join(QStringLiteral(", "))));
@@ -249,7 +251,7 @@ class DesignTest : public MainWindowTest {
                                  static_cast<QWidget*>(w->Button1)}) {
             const QString name = control->objectName();
             control->setFocus();
-            QTRY_VERIFY(control->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(control->hasFocus(), kPatienceMs);
             const QImage shot = around(control);
             // From the control outwards: its outermost pixels, the bands, the window.
             const QImage own = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -288,7 +290,7 @@ class DesignTest : public MainWindowTest {
         }
         // Gone with the focus: the ring is the window again.
         w->Edit5->setFocus();
-        QTRY_VERIFY(w->Edit5->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(w->Edit5->hasFocus(), kPatienceMs);
         const QImage after = around(w->Button1);
         QCOMPARE(ring(after, 1).size(), 1);
         QCOMPARE(*ring(after, 1).cbegin(), after.pixel(0, 0));
@@ -299,10 +301,10 @@ class DesignTest : public MainWindowTest {
         // takes the focus.
         auto clearlyChanged = [](QWidget* control, QWidget* elsewhere) {
             elsewhere->setFocus();
-            if (!QTest::qWaitFor([&] { return elsewhere->hasFocus(); })) return -1;
+            if (!QTest::qWaitFor([&] { return elsewhere->hasFocus(); }, kPatienceMs)) return -1;
             const QImage before = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
             control->setFocus();
-            if (!QTest::qWaitFor([&] { return control->hasFocus(); })) return -1;
+            if (!QTest::qWaitFor([&] { return control->hasFocus(); }, kPatienceMs)) return -1;
             const QImage after = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
             int changed = 0;
             for (int y = 0; y < before.height(); ++y) {

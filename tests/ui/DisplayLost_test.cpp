@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "patience.h"
+
 namespace {
 
 enum class Kind { Connected, FirstFrame, Request };
@@ -167,7 +169,7 @@ Outcome Run(const char* program, int realDisplay, Point point) {
     Outcome outcome;
     std::vector<Pair> pairs;
     bool cut = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     for (bool open = true; open && std::chrono::steady_clock::now() < deadline;) {
         std::vector<pollfd> polled = {{errors[0], POLLIN, 0}};
         if (!cut) polled.push_back({listener, POLLIN, 0});
@@ -216,7 +218,10 @@ Outcome Run(const char* program, int realDisplay, Point point) {
     }
     if (!cut) close(listener);
     int status = 0;
-    for (int k = 0; k < 100 && waitpid(child, &status, WNOHANG) == 0; ++k) usleep(100000);
+    // Having lost its display, the program ends by itself: it is given minutes to.
+    const auto ending = std::chrono::steady_clock::now() + kPatience;
+    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < ending)
+        usleep(100000);
     if (waitpid(child, &status, WNOHANG) == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);

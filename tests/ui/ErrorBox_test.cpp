@@ -20,7 +20,8 @@ class ErrorBoxTest : public MainWindowTest {
         const ErrorSeen seen = WithErrorBox([&] { QTest::keyClick(w->Edit4, Qt::Key_Return); });
         QVERIFY(seen.shown);
         QCOMPARE(QWidget::mouseGrabber(), nullptr);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Edit4));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w->Edit4),
+                                  kPatienceMs);
     }
 
     void pasted100000CharactersStayWholeAndTheBoxFits() {

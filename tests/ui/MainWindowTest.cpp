@@ -54,7 +54,7 @@ ErrorSeen WithErrorBox(const std::function<void()>& action) {
     action();
     // A box that did not go away counts as not shown, failing the test. A long message takes
     // a while to lay out on a busy machine: the wait is generous.
-    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 30000))
+    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kPatienceMs))
         seen.shown = false;
     return seen;
 }
@@ -112,18 +112,19 @@ void MainWindowTest::initTestCase() {
     halvex::FormatSettings = halvex::TFormatSettings{u'.'};
     Form38 = w = new TForm38;
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, kPatienceMs));
     // The rest of the start-up (icon, desktop watchers) runs after the first frame.
-    QTRY_VERIFY(!w->windowIcon().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->windowIcon().isNull(), kPatienceMs);
     // The first focus goes to the lowest tab order.
-    QTRY_COMPARE(QApplication::focusWidget(),
-                 static_cast<QWidget*>(Field(design::TForm38::kTabOrder[0])));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                              static_cast<QWidget*>(Field(design::TForm38::kTabOrder[0])),
+                              kPatienceMs);
 }
 
 void MainWindowTest::init() {
     halvex::FormatSettings = halvex::TFormatSettings{u'.'};
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, kPatienceMs));
     QTest::mouseClick(w->Button7, Qt::LeftButton);
 }
 

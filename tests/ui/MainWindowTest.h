@@ -16,6 +16,7 @@
 #include "Application.h"
 #include "Unit38.h"
 #include "Unit38_design.h"
+#include "patience.h"
 
 // A name or a text of the core's tables, or of the worked examples, as Qt holds it.
 inline QString Q(std::string_view text) {

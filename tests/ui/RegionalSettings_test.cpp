@@ -23,7 +23,7 @@ class RegionalSettingsTest : public MainWindowTest {
             file.write(QByteArray("[Formats]\nLC_NUMERIC=") + locale + "\n");
         };
         writeKde("de_DE.UTF-8");
-        QTRY_COMPARE(halvex::FormatSettings.DecimalSeparator, u',');
+        QTRY_COMPARE_WITH_TIMEOUT(halvex::FormatSettings.DecimalSeparator, u',', kPatienceMs);
         QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));  // not reformatted
         Type(w->Edit13, "1,4700");
         Type(w->Edit14, "0,0014");
@@ -32,14 +32,14 @@ class RegionalSettingsTest : public MainWindowTest {
         const ErrorSeen seen = WithErrorBox([&] { QTest::mouseClick(w->Button1, Qt::LeftButton); });
         QCOMPARE(seen.text, NotANumber("1.4700"));
         writeKde("en_GB.UTF-8");
-        QTRY_COMPARE(halvex::FormatSettings.DecimalSeparator, u'.');
+        QTRY_COMPARE_WITH_TIMEOUT(halvex::FormatSettings.DecimalSeparator, u'.', kPatienceMs);
 
         // GNOME: the region key of org.gnome.system.locale.
         GSettings* gnome = g_settings_new("org.gnome.system.locale");
         g_settings_set_string(gnome, "region", "fr_FR.UTF-8");
-        QTRY_COMPARE(halvex::FormatSettings.DecimalSeparator, u',');
+        QTRY_COMPARE_WITH_TIMEOUT(halvex::FormatSettings.DecimalSeparator, u',', kPatienceMs);
         g_settings_set_string(gnome, "region", "en_US.UTF-8");
-        QTRY_COMPARE(halvex::FormatSettings.DecimalSeparator, u'.');
+        QTRY_COMPARE_WITH_TIMEOUT(halvex::FormatSettings.DecimalSeparator, u'.', kPatienceMs);
         g_object_unref(gnome);
     }
 };

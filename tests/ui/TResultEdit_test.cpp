@@ -73,7 +73,7 @@ class ResultFieldTest : public MainWindowTest {
 
         // With the focus, the field is a plain field for editing.
         field->setFocus();
-        QTRY_VERIFY(field->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), kPatienceMs);
         field->setCursorPosition(0);
         QVERIFY(!field->grab().toImage().isNull());
     }

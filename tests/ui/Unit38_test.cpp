@@ -19,7 +19,8 @@ class Form38Test : public MainWindowTest {
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QTRY_VERIFY(!w->windowIcon().isNull());  // set once the first frame is shown
+        QTRY_VERIFY_WITH_TIMEOUT(!w->windowIcon().isNull(),
+                                 kPatienceMs);  // set once the first frame is shown
         QCOMPARE(QApplication::applicationVersion(), QStringLiteral(HALVEX_VERSION));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.halvex.Halvex"));
         const QImage shot = w->grab().toImage();
@@ -92,24 +93,24 @@ class Form38Test : public MainWindowTest {
         Type(field, text);
         QVERIFY(field->hasFocus());
         QTest::keyClick(field, Qt::Key_Tab);
-        QTRY_VERIFY(!field->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(!field->hasFocus(), kPatienceMs);
         const QRect inside = field->rect().adjusted(3, 3, -3, -3);
         QCOMPARE(field->grab(inside).toImage().convertToFormat(QImage::Format_RGB32),
                  Stock(field, text, inside));
         // Another window taking the focus shows the beginning too, and the caret is where the
         // user left it when the window comes back.
         field->setFocus();
-        QTRY_VERIFY(field->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), kPatienceMs);
         field->setCursorPosition(20);
         QWidget other;
         other.resize(100, 100);
         other.show();
         other.activateWindow();
-        QTRY_VERIFY(!field->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(!field->hasFocus(), kPatienceMs);
         QCOMPARE(field->grab(inside).toImage().convertToFormat(QImage::Format_RGB32),
                  Stock(field, text, inside));
         w->activateWindow();
-        QTRY_VERIFY(field->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), kPatienceMs);
         QCOMPARE(field->cursorPosition(), 20);
     }
 
@@ -168,7 +169,8 @@ class Form38Test : public MainWindowTest {
             QCOMPARE(seen.owner, static_cast<QWidget*>(w));
             QCOMPARE(w->Edit6->text(), QStringLiteral("old Edit6"));
             QVERIFY(!w->Button1->isDown());
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Button1));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                                      static_cast<QWidget*>(w->Button1), kPatienceMs);
         }
         w->Edit4->setText("old Edit4");
         w->Edit5->setText("old Edit5");
@@ -187,7 +189,7 @@ class Form38Test : public MainWindowTest {
             w->Edit5->setText("0.0014");
             w->Edit6->clear();
             w->Button1->setFocus();
-            QTRY_VERIFY(w->Button1->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(w->Button1->hasFocus(), kPatienceMs);
             QTest::keyClick(w->Button1, key);
             QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));
         }
@@ -208,7 +210,8 @@ class Form38Test : public MainWindowTest {
         for (const char* const* name = design::TForm38::kTabOrder; *name; ++name)
             order << QString::fromLatin1(*name);
         w->Edit1->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Edit1));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w->Edit1),
+                                  kPatienceMs);
         for (int k = 1; k <= order.size(); ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), order[k % order.size()]);

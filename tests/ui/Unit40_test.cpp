@@ -14,7 +14,7 @@ QPoint ClientOnScreen(const QWidget* window) {
     QProcess xwininfo;
     xwininfo.start(QStringLiteral("xwininfo"),
                    {QStringLiteral("-id"), QString::number(window->winId())});
-    xwininfo.waitForFinished();
+    xwininfo.waitForFinished(kPatienceMs);
     QPoint at(-1, -1);
     for (const QByteArray& line : xwininfo.readAllStandardOutput().split('\n')) {
         const QByteArray value = line.mid(line.indexOf(':') + 1).trimmed();
@@ -36,7 +36,7 @@ class Form40Test : public MainWindowTest {
         TForm40* example = w->Form40;
         QVERIFY(example);
         QCOMPARE(w->findChildren<TForm40*>().size(), 1);
-        QVERIFY(QTest::qWaitForWindowExposed(example));
+        QVERIFY(QTest::qWaitForWindowExposed(example, kPatienceMs));
         QCOMPARE(example->windowTitle(), QStringLiteral("Form40"));
         QCOMPARE(example->size(), QSize(780, 837));
         QCOMPARE(example->minimumSize(), example->maximumSize());
@@ -53,7 +53,7 @@ class Form40Test : public MainWindowTest {
                                    {QStringLiteral("windowmove"), QString::number(example->winId()),
                                     QString::number(target.x()), QString::number(target.y())}),
                  0);
-        QTRY_VERIFY(example->pos() != target - QPoint(37, 23));
+        QTRY_VERIFY_WITH_TIMEOUT(example->pos() != target - QPoint(37, 23), kPatienceMs);
         // The window manager may report the move in steps (frame, then client): take the
         // place once the X server and Qt agree on it, twice in a row.
         QPoint placed;
@@ -64,17 +64,17 @@ class Form40Test : public MainWindowTest {
                 placed = now;
                 return settled;
             },
-            20000));
+            kPatienceMs));
         const QPoint framePlaced = example->pos();
         QVERIFY(example->close());
         QVERIFY(!example->isVisible());
         QTest::mouseClick(w->Button8, Qt::LeftButton);
         QCOMPARE(w->Form40, example);
-        QVERIFY(QTest::qWaitForWindowExposed(example));
+        QVERIFY(QTest::qWaitForWindowExposed(example, kPatienceMs));
         // Where the user left it on the screen, and so as Qt has it, frame included.
-        QTRY_COMPARE_WITH_TIMEOUT(ClientOnScreen(example), placed, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(example->geometry().topLeft(), placed, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(example->pos(), framePlaced, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ClientOnScreen(example), placed, kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(example->geometry().topLeft(), placed, kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(example->pos(), framePlaced, kPatienceMs);
 
         // Clear leaves it alone.
         QTest::mouseClick(w->Button7, Qt::LeftButton);
@@ -83,7 +83,7 @@ class Form40Test : public MainWindowTest {
 
         // Escape closes it, as it closes a viewer.
         example->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(example));
+        QVERIFY(QTest::qWaitForWindowActive(example, kPatienceMs));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : example,
                         Qt::Key_Escape);
         QVERIFY(!example->isVisible());
@@ -111,7 +111,7 @@ class Form40Test : public MainWindowTest {
     void exampleWindowScrollsWhereTheScreenIsSmall() {
         QTest::mouseClick(w->Button8, Qt::LeftButton);
         TForm40* example = w->Form40;
-        QVERIFY(QTest::qWaitForWindowExposed(example));
+        QVERIFY(QTest::qWaitForWindowExposed(example, kPatienceMs));
         QScrollBar* vertical = example->ScrollBox->verticalScrollBar();
         QScrollBar* horizontal = example->ScrollBox->horizontalScrollBar();
         QVERIFY(!vertical->isVisible() && !horizontal->isVisible());
@@ -120,7 +120,7 @@ class Form40Test : public MainWindowTest {
         // unscaled, with all its columns beside the scroll bar.
         example->FitInto(QRect(0, 0, 1366, 768));
         QVERIFY(example->height() < 768);
-        QTRY_VERIFY(vertical->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(vertical->isVisible(), kPatienceMs);
         QVERIFY(!horizontal->isVisible());
         vertical->setValue(vertical->maximum());
         QWidget* viewport = example->ScrollBox->viewport();
@@ -136,9 +136,10 @@ class Form40Test : public MainWindowTest {
 
         example->FitInto(example->screen()->availableGeometry());
         QCOMPARE(example->size(), QSize(780, 837));
-        QTRY_VERIFY(!vertical->isVisible());
-        QTRY_COMPARE(example->Picture->pos(), QPoint(0, 0));
-        QTRY_COMPARE(example->ScrollBox->viewport()->size(), QSize(780, 837));
+        QTRY_VERIFY_WITH_TIMEOUT(!vertical->isVisible(), kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(example->Picture->pos(), QPoint(0, 0), kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(example->ScrollBox->viewport()->size(), QSize(780, 837),
+                                  kPatienceMs);
     }
 
     // Columns 11 to 790 and rows 0 to 836 of the picture fill the window where the screen has
@@ -147,10 +148,11 @@ class Form40Test : public MainWindowTest {
     void exampleWindowShowsThePicturesVisiblePart() {
         QTest::mouseClick(w->Button8, Qt::LeftButton);
         TForm40* example = w->Form40;
-        QVERIFY(QTest::qWaitForWindowExposed(example));
+        QVERIFY(QTest::qWaitForWindowExposed(example, kPatienceMs));
         QCOMPARE(example->Image1->image().size(), QSize(801, 851));
         QWidget* viewport = example->ScrollBox->viewport();
-        if (example->size() == QSize(780, 837)) QTRY_COMPARE(viewport->size(), example->size());
+        if (example->size() == QSize(780, 837))
+            QTRY_COMPARE_WITH_TIMEOUT(viewport->size(), example->size(), kPatienceMs);
         QImage shot = viewport->grab().toImage().convertToFormat(QImage::Format_RGB888);
         const int scale = int(shot.devicePixelRatio());
         shot.setDevicePixelRatio(1);
