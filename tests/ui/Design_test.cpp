@@ -297,31 +297,49 @@ class DesignTest : public MainWindowTest {
     }
 
     void focusedButtonIsAsClearAsAFocusedField() {
-        // Pixels that change clearly (by 48 or more in some colour channel) when the control
-        // takes the focus.
-        auto clearlyChanged = [](QWidget* control, QWidget* elsewhere) {
+        // How clearly the focus marks a control, whatever its size: of the ring of the mark's
+        // width around it, the share that changes clearly (by 48 or more in some colour
+        // channel) when it takes the focus, on its least marked side.
+        const int m = design::kFocusMarkWidth;
+        auto clarity = [&](QWidget* control, QWidget* elsewhere) {
+            const QRect ring = control->geometry().adjusted(-m, -m, m, m);
+            const auto shot = [&] {
+                QImage image = w->grab(ring).toImage();
+                image.setDevicePixelRatio(1);
+                return image.convertToFormat(QImage::Format_RGB32);
+            };
             elsewhere->setFocus();
-            if (!QTest::qWaitFor([&] { return elsewhere->hasFocus(); }, kPatienceMs)) return -1;
-            const QImage before = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (!QTest::qWaitFor([&] { return elsewhere->hasFocus(); }, kPatienceMs)) return -1.0;
+            const QImage before = shot();
             control->setFocus();
-            if (!QTest::qWaitFor([&] { return control->hasFocus(); }, kPatienceMs)) return -1;
-            const QImage after = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            int changed = 0;
-            for (int y = 0; y < before.height(); ++y) {
-                for (int x = 0; x < before.width(); ++x) {
-                    const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
-                    changed +=
-                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b))}) >= 48;
+            if (!QTest::qWaitFor([&] { return control->hasFocus(); }, kPatienceMs)) return -1.0;
+            const QImage after = shot();
+            const auto share = [&](const QRect& side) {
+                int changed = 0;
+                for (int y = side.top(); y <= side.bottom(); ++y) {
+                    for (int x = side.left(); x <= side.right(); ++x) {
+                        const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
+                        changed +=
+                            std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))}) >= 48;
+                    }
                 }
-            }
-            return changed;
+                return double(changed) / double(side.width() * side.height());
+            };
+            const int width = before.width(), height = before.height();
+            return std::min({share({0, 0, width, m}), share({0, height - m, width, m}),
+                             share({0, m, m, height - 2 * m}),
+                             share({width - m, m, m, height - 2 * m})});
         };
-        const int field = clearlyChanged(w->Edit4, w->Edit5);
+        const double field = clarity(w->Edit4, w->Edit5);
         QVERIFY(field > 0);
         for (QPushButton* button : w->findChildren<QPushButton*>()) {
-            const int changed = clearlyChanged(button, w->Edit5);
-            QVERIFY2(changed >= field, qPrintable(button->objectName()));
+            const double marked = clarity(button, w->Edit5);
+            QVERIFY2(marked >= field, qPrintable(QStringLiteral("%1: %2 of its ring marked, a "
+                                                                "field's %3")
+                                                     .arg(button->objectName())
+                                                     .arg(marked)
+                                                     .arg(field)));
         }
     }
 
