@@ -58,7 +58,7 @@ TEST(Project31, LayoutScalesWithThePixelsPerInch) {
                                  EqualRect(&both, &frame);
             last = frame;
             DWORD_PTR result = 0;
-            SendMessageTimeoutW(example, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &result);
+            SendMessageTimeoutW(example, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &result);
             if (!settled) Sleep(100);
             return settled;
         }));
@@ -77,7 +77,7 @@ TEST(Project31, LayoutScalesWithThePixelsPerInch) {
         // The whole window painted again, synchronously, and on the screen: what it should
         // show. (Right after a move, under load, the screen still shows what was there.)
         const auto repainted = [&] {
-            RedrawWindow(example, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            RedrawWindow(example, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
             Rows whole;
             EXPECT_TRUE(
                 Settled(example, whole, [](const Rows& r) { return ShowsSomething(r.pixels); }));

@@ -10,5 +10,9 @@ int main(int argc, char** argv) {
     // A path of the build machine reaches Wine as a path on its drive Z:.
     for (const char* c = argv[1]; *c; ++c) gProgram += *c == '/' ? L'\\' : wchar_t(*c);
     if (argv[1][0] == '/') gProgram = L"Z:" + gProgram;
+    // The settings some tests change, as the tests expect them at the start, whatever a run
+    // that was stopped half-way left in Wine's prefix.
+    SetDecimalSymbol(L".");
+    SetLogPixels(96);
     return RUN_ALL_TESTS();
 }

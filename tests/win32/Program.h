@@ -20,7 +20,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -33,6 +32,7 @@
 #include "Unit40.h"
 #include "Unit40_design.h"
 #include "WideText.h"
+#include "patience.h"
 #include "text_contrast.h"
 #include "utf.h"
 #include "window_rules.h"
@@ -43,24 +43,39 @@ inline std::wstring gProgram;
 
 using namespace std::chrono_literals;
 
-// Polls until the condition holds or the time (ten seconds unless told) has passed.
-inline bool WaitUntil(const std::function<bool()>& condition,
-                      std::chrono::steady_clock::duration patience = 10s) {
-    const auto end = std::chrono::steady_clock::now() + patience;
+// Polls until the condition holds, or fails once the program has had minutes to get there.
+inline bool WaitUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(20ms);
+        Sleep(20);
+    }
+    return true;
+}
+
+// Whether a process ends within minutes. Meanwhile this thread's own windows (the tests'
+// OtherWindow) are served: a program ending after its window lost the activation to one of
+// them sends it a message on its way out, and would wait on a test that waits on it.
+inline bool Ends(HANDLE process) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (MsgWaitForMultipleObjects(1, &process, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
     }
     return true;
 }
 
 inline std::wstring Text(HWND window) {
     DWORD_PTR length = 0;
-    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kPatienceMs, &length);
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), LPARAM(text.data()), SMTO_ABORTIFHUNG,
-                        5000, &copied);
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), LPARAM(text.data()), SMTO_NORMAL,
+                        kPatienceMs, &copied);
     text.resize(copied);
     return text;
 }
@@ -161,8 +176,7 @@ class Program {
     ~Program() {
         if (HWND box = Box().window) PostMessageW(box, WM_COMMAND, IDOK, 0);
         PostMessageW(main_, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
-            TerminateProcess(process_.hProcess, 1);
+        if (!Ends(process_.hProcess)) TerminateProcess(process_.hProcess, 1);
         CloseHandle(process_.hThread);
         CloseHandle(process_.hProcess);
     }
@@ -253,8 +267,8 @@ class Program {
     }
     ErrorBox WaitForBox() const {
         ErrorBox box;
-        // Painted: its icon shows. A long message takes a while on a busy machine.
-        EXPECT_TRUE(WaitUntil([&] { return (box = Box()).window && box.stopIcon; }, 30s));
+        // Painted: its icon shows.
+        EXPECT_TRUE(WaitUntil([&] { return (box = Box()).window && box.stopIcon; }));
         return box;
     }
     void CloseBox(const ErrorBox& box) const {
@@ -390,19 +404,28 @@ inline double BlocksDifferent(const Rows& a, const Rows& b) {
 template <class Read, class Value = std::invoke_result_t<Read>>
 bool Settled(const Read& read, Value& value, const std::function<bool(const Value&)>& wanted) {
     Value last;
-    return WaitUntil(
-        [&] {
-            value = read();
-            if (value == last && wanted(value)) return true;
-            last = value;
-            Sleep(100);
-            return false;
-        },
-        30s);
+    return WaitUntil([&] {
+        value = read();
+        if (value == last && wanted(value)) return true;
+        last = value;
+        Sleep(100);
+        return false;
+    });
 }
 
+// A window's edge rows once the program has done what it was asked and painted: before each
+// read, whatever part of the window waits for its paint is painted now, synchronously, and a
+// message's round trip through the program lets it hand its drawing to the screen. Two reads
+// alike then mean the screen has caught up, not that the program has not yet had its turn.
 inline bool Settled(HWND window, Rows& rows, const std::function<bool(const Rows&)>& wanted) {
-    return Settled([&] { return EdgeRows(window); }, rows, wanted);
+    return Settled(
+        [&] {
+            RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &result);
+            return EdgeRows(window);
+        },
+        rows, wanted);
 }
 
 // Pixels that are not all of one colour: something painted, not an empty window or field.

@@ -8,7 +8,7 @@ TEST(Project31, ExampleWindowIsMadeOnceAndComesBackWhereItWasLeft) {
     // Sent, not posted: each click has been handled when the call returns.
     for (int k = 0; k < 3; ++k) {
         DWORD_PTR result = 0;
-        SendMessageTimeoutW(program.Control("Button8"), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 30000,
+        SendMessageTimeoutW(program.Control("Button8"), BM_CLICK, 0, 0, SMTO_NORMAL, kPatienceMs,
                             &result);
     }
     HWND example = nullptr;
@@ -45,7 +45,7 @@ TEST(Project31, ExampleWindowIsMadeOnceAndComesBackWhereItWasLeft) {
 
     // Closing the main window ends the program, the example window open or not.
     PostMessageW(program.Main(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(program.Process(), 10000), WAIT_OBJECT_0);
+    EXPECT_TRUE(Ends(program.Process()));
     EXPECT_EQ(program.ExitCode(), 0u);
 }
 
