@@ -87,9 +87,7 @@ class Started:
             try:
                 line = self.lines.get(timeout=max(0, end - time.monotonic()))
             except queue.Empty:
-                self.stop()
-                raise RuntimeError("%s did not start in %d s; its output:\n%s"
-                                   % (self.what, PATIENCE, "".join(self.seen)))
+                raise self.timed_out()
             if line is None:
                 raise self.ended()
             self.seen.append(line)
@@ -102,10 +100,13 @@ class Started:
         if wait(lambda: condition() or self.process.poll() is not None) and condition():
             return True
         if self.process.poll() is None:
-            self.stop()
-            raise RuntimeError("%s did not start in %d s; its output:\n%s"
-                               % (self.what, PATIENCE, self.output()))
+            raise self.timed_out()
         return False
+
+    def timed_out(self):
+        self.stop()
+        return RuntimeError("%s did not start in %d s; its output:\n%s"
+                            % (self.what, PATIENCE, self.output()))
 
     def ended(self):
         status = self.process.wait()
@@ -131,7 +132,6 @@ class Server:
 
     def stop(self):
         self.started.stop()
-
 
 
 def driver_server(path, announcement=None):

@@ -41,8 +41,6 @@
 // The program under test, as Wine names it.
 inline std::wstring gProgram;
 
-using namespace std::chrono_literals;
-
 // Polls until the condition holds, or fails once the program has had minutes to get there.
 inline bool WaitUntil(const std::function<bool()>& condition) {
     const auto end = std::chrono::steady_clock::now() + kPatience;
