@@ -36,5 +36,8 @@ inline constexpr std::string_view kPageLoading = "Loading the calculator\u2026";
 inline constexpr std::string_view kPageStartFailed =
     "Halvex could not start (%1). Reload the page to try again.";
 inline constexpr std::string_view kPageReload = "Reload";
+// What the page's example window says where its picture cannot come yet; UTF-8.
+inline constexpr std::string_view kPageExampleOffline =
+    "The worked example needs a connection the first time it opens.";
 
 }  // namespace halvex::texts

@@ -25,13 +25,36 @@ export function CoreReady() {
   return document.documentElement.dataset.ready === "true";
 }
 
-// The core's WebAssembly, compiled while it downloads where the server names its type.
+// Whether the page may compile WebAssembly at all: a host's Content-Security-Policy without
+// 'wasm-unsafe-eval' refuses even the smallest module (WebKit only once it is instantiated).
+function MayCompile() {
+  try {
+    new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0])));
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// The core's WebAssembly, compiled while it downloads where the server names its type; where
+// it fails, why.
 async function InstantiateCore(imports) {
-  const response = await fetch("halvex.wasm" + Build, { credentials: "same-origin" });
-  if (!response.ok) throw new Error(response.status + " " + response.statusText);
-  if (response.headers.get("Content-Type") === "application/wasm")
-    return WebAssembly.instantiateStreaming(response, imports);
-  return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+  let response;
+  try {
+    response = await fetch("halvex.wasm" + Build, { credentials: "same-origin" });
+  } catch {
+    throw new Error("halvex.wasm did not load");
+  }
+  if (!response.ok) throw new Error("halvex.wasm did not load: " + response.status);
+  if (!MayCompile())
+    throw new Error("the host's security policy does not let halvex.wasm compile");
+  try {
+    if (response.headers.get("Content-Type") === "application/wasm")
+      return await WebAssembly.instantiateStreaming(response, imports);
+    return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+  } catch (error) {
+    throw new Error("halvex.wasm did not compile: " + error.message);
+  }
 }
 
 // Starts the core: started() once it is ready (the page's ready state set after it), failed(why)
@@ -41,9 +64,10 @@ export function StartCore({ started, failed }) {
   globalThis.Module = {
     page: PageSide,
     instantiateWasm(imports, receive) {
+      PageStatus.coreScriptRan = true;
       InstantiateCore(imports).then(
         (core) => receive(core.instance, core.module),
-        () => failed("halvex.wasm did not load"));
+        (error) => failed(error.message));
       return {};
     },
     onRuntimeInitialized() {

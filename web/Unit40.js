@@ -1,12 +1,21 @@
 // The worked-example window: made once, brought to the front when asked for again, its picture
 // fetched when it first opens; Escape closes it; it scrolls where the screen is small. Its
 // title bar moves it, with a mouse or a finger, and it opens again where it was left, as far
-// as the screen allows: its title bar and close control are never off the screen.
+// as the screen allows: the window is never off the screen.
+// Where the picture cannot come (offline before it was ever kept), the window says that it
+// needs a connection, and tries again when it next opens.
 export function ShowExample() {
   const example = document.getElementById("Form40");
+  const offline = example.querySelector(".offline");
   for (const picture of example.querySelectorAll("img[data-src]")) {
-    picture.srcset = picture.dataset.srcset;
-    picture.src = picture.dataset.src;
+    const { src, srcset } = picture.dataset;
+    picture.addEventListener("load", () => { offline.hidden = true; }, { once: true });
+    picture.addEventListener("error", () => {
+      offline.hidden = false;
+      Object.assign(picture.dataset, { src, srcset });
+    }, { once: true });
+    picture.srcset = srcset;
+    picture.src = src;
     picture.removeAttribute("data-src");
     picture.removeAttribute("data-srcset");
   }
@@ -15,14 +24,13 @@ export function ShowExample() {
   example.focus();
 }
 
-// Puts the window at (left, top), or as near as keeps it across the screen (the close control
-// ends its title bar) and its title bar within the screen's height.
+// Puts the window at (left, top), or as near as keeps it on the screen: across it (the close
+// control ends its title bar) and down to its bottom edge, as far as the screen holds it.
 function MoveTo(example, left, top) {
   const box = example.getBoundingClientRect();
-  const title = example.querySelector(".title").getBoundingClientRect();
   const screen = document.documentElement;  // the viewport less its scrollbars
   const right = Math.max(screen.clientWidth - box.width, 0);
-  const bottom = Math.max(screen.clientHeight - (title.bottom - box.top), 0);
+  const bottom = Math.max(screen.clientHeight - box.height, 0);
   example.classList.add("moved");
   example.style.left = Math.min(Math.max(left, 0), right) + "px";
   example.style.top = Math.min(Math.max(top, 0), bottom) + "px";

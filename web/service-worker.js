@@ -25,18 +25,34 @@ self.addEventListener("install", (event) => {
     .then(() => self.skipWaiting()));
 });
 
+// What the old builds kept that this one has not (the pictures, the example), carried over
+// as the server has them now, or as kept where it cannot answer; then the old builds go.
+async function CarryOver() {
+  const cache = await caches.open(CACHE);
+  const old = (await caches.keys()).filter((name) => name !== CACHE);
+  for (const name of old) {
+    const kept = await caches.open(name);
+    for (const request of await kept.keys()) {
+      // A build-named file belongs to its own build alone.
+      if (new URL(request.url).search || (await cache.match(request))) continue;
+      const fresh = await fetch(Current(request.url)).catch(() => null);
+      await cache.put(request, fresh && fresh.ok ? fresh : await kept.match(request));
+    }
+  }
+  await Promise.all(old.map((name) => caches.delete(name)));
+}
+
 self.addEventListener("activate", (event) => {
-  event.waitUntil(
-    caches.keys()
-      .then((names) => Promise.all(names.filter((name) => name !== CACHE).map((name) => caches.delete(name))))
-      .then(() => self.clients.claim()));
+  event.waitUntil(CarryOver().then(() => self.clients.claim()));
 });
 
-// The pictures a page shows, as its screen chose them; the browser has them already.
+// The pictures a page shows, as its screen chose them; the browser has them already. A worker
+// that a new build's has replaced keeps nothing more.
 self.addEventListener("message", (event) => {
   const urls = ((event.data && event.data.keep) || [])
     .filter((url) => new URL(url, location.href).origin === location.origin);
-  event.waitUntil(caches.open(CACHE).then((cache) =>
+  event.waitUntil(caches.has(CACHE).then((current) => current && caches.open(CACHE)).then((cache) =>
+    cache &&
     Promise.all(urls.map((url) => cache.match(url).then((kept) => kept || cache.add(url))
       .catch(() => undefined)))));
 });
@@ -52,7 +68,10 @@ function IsPage(url) {
 function Navigate(request) {
   const page = IsPage(new URL(request.url));
   const kept = () => page ? caches.match(PAGE, { ignoreSearch: true }) : caches.match(request);
-  const network = fetch(new Request(request, { cache: "no-cache" }));
+  // Asked by its address: a copy of the request would keep its cache mode, and the browser's
+  // cache could answer it without asking the server. A redirect goes back as it came.
+  const network = fetch(request.url, { cache: "no-cache", redirect: "manual",
+    credentials: "same-origin" });
   return new Promise((resolve) => {
     const fallBack = () => kept().then((copy) => copy || network).then(resolve,
       () => resolve(Response.error()));

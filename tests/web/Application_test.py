@@ -10,7 +10,7 @@ import time
 import unittest
 
 from PageTest import READY, DesktopTest, Run
-from web_engines import Chromium, Server, wait
+from web_engines import ENGINES, Chromium, Server, wait
 
 
 class Start(DesktopTest):
@@ -44,6 +44,18 @@ class Start(DesktopTest):
             self.browser.click("Reload")
             self.assertTrue(wait(lambda: self.browser.script(READY)))
 
+    def test_every_file_that_fails_to_start_is_named(self):
+        # A page module (and with it every module that imports it), the core's script or the
+        # core: the note names it and offers Reload.
+        for blocked in ["Application.js", "Core.js", "ErrorBox.js", "Unit38.js", "halvex.js",
+                        "halvex.wasm"]:
+            with self.failed_start("*/%s*" % blocked):
+                status = self.browser.script(
+                    "const s = document.getElementById('Status');"
+                    "return [s.textContent, s.querySelector('button') !== null]")
+                self.assertIn(blocked, status[0])
+                self.assertTrue(status[1], blocked)
+
     def test_described_and_installable_on_every_home_screen(self):
         found = self.browser.script(
             "const icon = (href) => new Promise((done) => { const i = new Image();"
@@ -63,6 +75,28 @@ class Start(DesktopTest):
         self.assertEqual(unsized, 0)
 
 
+class StrictHost(unittest.TestCase):
+    """A host whose policy does not let the page compile WebAssembly: the note says so,
+    rather than that the core did not load."""
+
+    def test_a_core_the_policy_refuses_is_named_so(self):
+        with tempfile.TemporaryDirectory() as folder:
+            site = os.path.join(folder, "site")
+            shutil.copytree(Run.site, site)
+            for name in ["index.html", "_headers"]:
+                edit(os.path.join(site, name), " 'wasm-unsafe-eval'", "")
+            server, browser = Server(site), ENGINES[Run.engine]()
+            try:
+                browser.get(server.url)
+                self.assertTrue(wait(lambda: browser.script(
+                    "return document.getElementById('Status').classList.contains('failed')")))
+                self.assertIn("security policy", browser.script(
+                    "return document.getElementById('Status').textContent"))
+            finally:
+                browser.quit()
+                server.stop()
+
+
 class Offline(unittest.TestCase):
     """A returning visitor's page on no network, a silent one, a host that redirects
     /index.html, and new builds."""
@@ -70,12 +104,22 @@ class Offline(unittest.TestCase):
     engine = Chromium
 
     def visit(self, site=None, mode=""):
-        """A server for the site and a Chromium that has visited it once and keeps it."""
-        self.server, self.browser = Server(site or Run.site, mode=mode), self.engine()
-        self.addCleanup(self.browser.quit)
+        """A server for the site and a Chromium that has visited it once and keeps it, with
+        a profile that outlives it."""
+        self.profile = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.profile, True)
+        self.server, self.browser = Server(site or Run.site, mode=mode), self.engine(
+            profile=self.profile)
+        self.addCleanup(lambda: self.browser.quit())
         self.addCleanup(lambda: self.server.stop())
         self.browser.get(self.server.url)
         self.assertTrue(self.kept(), "the service worker never kept the page")
+
+    def restart(self):
+        """The browser closed and opened again on its profile, at the page."""
+        self.browser.quit()
+        self.browser = self.engine(profile=self.profile)
+        return self.ready(self.server.url)
 
     def kept(self):
         """Whether the service worker controls the page and keeps the pictures it shows."""
@@ -107,6 +151,11 @@ class Offline(unittest.TestCase):
         self.assertTrue(self.browser.script(
             "return [...document.images].filter(i => i.currentSrc)"
             ".every(i => i.complete && i.naturalWidth)"))
+        # The example, never opened online, says that it needs a connection.
+        self.browser.click("Button8")
+        self.assertTrue(wait(lambda: self.browser.script(
+            "const note = document.querySelector('#Form40 .offline');"
+            "return !note.hidden && note.offsetHeight > 0")))
 
     def test_a_silent_network_opens_the_kept_page(self):
         # The server accepts connections and never answers, on the same address.
@@ -151,18 +200,39 @@ class Offline(unittest.TestCase):
                 os.utime(os.path.join(root, name), (old, old))
         return site
 
-    def test_a_returning_visitor_gets_a_new_build(self):
+    def test_a_returning_visitor_gets_a_new_build_at_once(self):
+        # On the first load after it is on the server, also after a browser restart, with a
+        # host that sends old files without Cache-Control and one that sends max-age=600.
+        for mode in ["", "--max-age=600"]:
+            for restart in [False, True]:
+                with tempfile.TemporaryDirectory() as folder:
+                    site = self.aged_copy(folder)
+                    self.visit(site, mode)
+                    self.assertTrue(self.ready())
+                    self.new_build(site)
+                    self.assertTrue(self.restart() if restart else self.ready())
+                    self.assertEqual(self.browser.script(
+                        "return [document.title.startsWith('New build'), window.newBuild === 1]"),
+                        [True, True], (mode, restart))
+                    self.doCleanups()
+
+    def test_an_update_keeps_every_picture_offline(self):
+        # The new build's worker takes over the pictures the old one kept; offline, the
+        # updated page shows every one.
         with tempfile.TemporaryDirectory() as folder:
             site = self.aged_copy(folder)
             self.visit(site)
-            self.assertTrue(self.ready())
             self.new_build(site)
-            seen = []
-            for _ in range(2):
-                self.assertTrue(self.ready())
-                seen.append(self.browser.script(
-                    "return [document.title.startsWith('New build'), window.newBuild === 1]"))
-            self.assertEqual(seen[-1], [True, True], seen)
+            self.assertTrue(self.ready())
+            self.assertTrue(wait(lambda: self.browser.script(
+                "return caches.keys().then(names => names.join())") == "halvex-0new0build0"))
+            self.assertTrue(self.kept())
+            self.server.stop()
+            self.assertTrue(self.ready())
+            self.assertTrue(self.browser.script("return document.title.startsWith('New build')"))
+            self.assertTrue(wait(lambda: self.browser.script(
+                "return [...document.images].filter(i => i.currentSrc)"
+                ".every(i => i.complete && i.naturalWidth)")))
 
     def test_a_page_runs_with_its_own_build_offline(self):
         # A new build's page reaches the browser, which closes before anything else of it

@@ -62,6 +62,12 @@ class PageTest(unittest.TestCase):
     def setUp(self):
         self.open_page()
 
+    def tearDown(self):
+        # The page keeps to the strict policy its host sends (_headers) and states.
+        self.assertEqual(self.browser.script(
+            "return window.PageStatus ? PageStatus.violations : []"), [],
+            "the page broke its security policy")
+
     def open_page(self, url=None):
         """Loads the page and waits until it computes and its fonts are in."""
         self.browser.get(url or self.server.url)
@@ -155,9 +161,10 @@ class DesktopTest(PageTest):
         x, y, width, height = clip
         shot = self.browser.cdp("Page.captureScreenshot", {
             "clip": {"x": x, "y": y, "width": width, "height": height, "scale": 1}})["data"]
+        # Decoded from its bytes: the page's policy lets no data: address in.
         return self.browser.script(
-            "const image = new Image(); image.src = 'data:image/png;base64,' + arguments[0];"
-            "return image.decode().then(() => {"
+            "const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));"
+            "return createImageBitmap(new Blob([bytes], {type: 'image/png'})).then((image) => {"
             "  const canvas = document.createElement('canvas');"
             "  canvas.width = image.width; canvas.height = image.height;"
             "  const g = canvas.getContext('2d'); g.drawImage(image, 0, 0);" + body + "})", shot)
@@ -215,6 +222,7 @@ class PhoneTest(PageTest):
 
     def tearDown(self):
         self.resize(self.device["width"], self.device["height"])
+        super().tearDown()
 
 
 class TabletTest(PhoneTest):

@@ -32,6 +32,19 @@ class MainWindow(PageTest):
             "return [...document.querySelectorAll('#Form38 input')].filter(i => i.value).length"),
             0)
 
+    def test_enter_in_a_first_field_presses_its_row_where_the_design_shows(self):
+        # The design's binding, whatever the keypad hint says: the row runs, and says what it
+        # lacks.
+        self.assertEqual(self.browser.script(
+            "return document.getElementById('Edit4').getAttribute('enterkeyhint')"), "next")
+        self.set_values({"Edit4": "1.4707"})
+        self.browser.click("Edit4")
+        self.browser.press("Enter")
+        box = self.error_box()
+        self.assertIsNotNone(box)
+        self.assertIn("''", box[1])
+        self.browser.press("Enter")
+
     def test_tab_follows_the_design_order(self):
         seen = [self.focused()]
         for _ in TAB_ORDER[1:]:
@@ -93,6 +106,45 @@ class MainWindowOnAPhone(PhoneTest):
             self.browser.tap("Button6")
             self.assertEqual(self.value("Edit21"), "1.47350001335144", "%dx%d" % (width, height))
 
+    def test_rows_in_tab_order_from_the_first_focus_down(self):
+        # The fields as the screen shows them, top to bottom, are the design's tab order, the
+        # first focus the first of them.
+        shown = self.browser.script(
+            "return [...document.querySelectorAll('#Form38 input')].map(e => [e.id,"
+            "  e.getBoundingClientRect()]).sort((a, b) => a[1].top - b[1].top"
+            "  || a[1].left - b[1].left).map(e => e[0])")
+        self.assertEqual(shown, [name for name in TAB_ORDER if name.startswith("Edit")])
+        self.assertEqual(self.focused(), shown[0])
+
+    def test_go_moves_on_and_the_result_shows_above_the_keyboard(self):
+        # A 390 x 844 phone whose on-screen keyboard leaves 508 px of the page in sight: the
+        # visual viewport shrinks, the page does not.
+        self.resize(390, 844)
+        self.open_page()
+        self.browser.script(
+            "Object.defineProperty(visualViewport, 'height', {configurable: true,"
+            "  get: () => 508}); visualViewport.dispatchEvent(new Event('resize'))")
+        in_sight = "const r = document.getElementById(arguments[0]).getBoundingClientRect();"                    "const top = visualViewport.offsetTop;"                    "return r.top >= top && r.bottom <= top + visualViewport.height"
+        for button, inputs, result, expected in WORKED_EXAMPLES:
+            if button not in ("Button4", "Button6", "Button9"):
+                continue
+            first = inputs[0][0]
+            self.browser.type(first, inputs[0][1])
+            self.browser.press("Enter")
+            if len(inputs) > 1:
+                # Go in the first field: on to the second while it is empty.
+                self.assertEqual(self.focused(), inputs[1][0], button)
+                self.assertEqual(self.value(result), "", button)
+                self.browser.type(inputs[1][0], inputs[1][1])
+                self.browser.press("Enter")
+            self.assertEqual(self.value(result), expected, button)
+            self.assertTrue(self.browser.script(in_sight, result), button)
+            # With both fields filled, Go in the first presses the row.
+            self.set_values({result: ""})
+            self.browser.type(first, inputs[0][1])
+            self.browser.press("Enter")
+            self.assertEqual(self.value(result), expected, button)
+
     def test_the_phone_as_the_readme_shows_it(self):
         if not Run.screenshots:
             self.skipTest("no screenshot asked for")
@@ -108,6 +160,23 @@ class MainWindowOnAPhone(PhoneTest):
 
 class MainWindowOnATablet(TabletTest, MainWindowOnAPhone):
     test_the_phone_as_the_readme_shows_it = None
+
+    def test_two_columns_on_a_wide_touch_screen(self):
+        # On its side, Buy beside Sell; at 1366 x 1024 every field and button in sight at once.
+        for width, height in [(1024, 768), (1366, 1024)]:
+            self.resize(width, height)
+            self.open_page()
+            self.assertEqual(self.one_column_faults(), [], "%dx%d" % (width, height))
+            self.assertTrue(self.browser.script(
+                "const buy = document.getElementById('Edit4').getBoundingClientRect();"
+                "const sell = document.getElementById('Edit13').getBoundingClientRect();"
+                "return buy.top === sell.top && buy.right < sell.left"), "%dx%d" % (width, height))
+        self.assertEqual(self.browser.script(
+            "return [...document.querySelectorAll('#Form38 input, #Form38 button')].filter(e => {"
+            "  const r = e.getBoundingClientRect();"
+            "  return r.top < 0 || r.bottom > innerHeight; }).map(e => e.id)"), [])
+        self.assertTrue(self.browser.script(
+            "return document.documentElement.scrollHeight <= innerHeight"), "scrolls")
 
 
 class MainWindowOnADesktop(DesktopTest):

@@ -1,6 +1,7 @@
 """The worked-example window (Unit40.js): made once, its picture fetched late, Escape, moved by
-its title bar and opened where it was left, and kept on a screen that shrinks."""
-from PageTest import DesktopTest, PageTest
+its title bar and opened where it was left, kept on a screen that shrinks, and on a phone as
+wide as the screen."""
+from PageTest import DesktopTest, PageTest, PhoneTest
 from web_engines import wait
 
 
@@ -33,22 +34,25 @@ class ExampleWindowOnADesktop(DesktopTest):
         where = "const r = document.getElementById('Form40').getBoundingClientRect();" \
                 "return [Math.round(r.left), Math.round(r.top)]"
         left, top = self.browser.script(where)
-        x, y, dx = left + 100, top + 8, -(left // 2)
-        self.drag((x, y), (x + dx, y + 40))
-        self.assertEqual(self.browser.script(where), [left + dx, top + 40])
+        x, y, dx, dy = left + 100, top + 8, -(left // 2), -(top // 2)
+        self.drag((x, y), (x + dx, y + dy))
+        self.assertEqual(self.browser.script(where), [left + dx, top + dy])
         self.browser.press("Escape")
         self.browser.click("Button8")
-        self.assertEqual(self.browser.script(where), [left + dx, top + 40])
+        self.assertEqual(self.browser.script(where), [left + dx, top + dy])
 
     def test_example_window_stays_on_the_screen_when_the_screen_shrinks(self):
-        # Moved to the right as far as it goes, then the window narrowed to half a screen and
-        # made shorter: its title bar and close control are still there to take.
+        # Moved to the right and down as far as it goes, then the window narrowed to half a
+        # screen and made shorter: its title bar and close control are still there to take,
+        # its bottom on the screen wherever the screen is tall enough.
         title_and_close = (
             "const title = document.querySelector('#Form40 .title').getBoundingClientRect();"
             "const close = document.querySelector('#Form40 .close').getBoundingClientRect();"
             "const screen = document.documentElement;"
+            "const window = document.getElementById('Form40').getBoundingClientRect();"
             "return [title, close].every(r => r.left >= 0 && r.top >= 0"
-            "  && r.right <= screen.clientWidth && r.bottom <= screen.clientHeight)")
+            "  && r.right <= screen.clientWidth && r.bottom <= screen.clientHeight)"
+            "  && (window.bottom <= screen.clientHeight || window.top === 0)")
         self.browser.click("Button8")
         x, y = self.browser.script(
             "const r = document.querySelector('#Form40 .title').getBoundingClientRect();"
@@ -68,3 +72,15 @@ class ExampleWindowOnADesktop(DesktopTest):
             self.assertTrue(self.browser.script(title_and_close), "opened again")
         finally:
             self.browser.cdp("Emulation.clearDeviceMetricsOverride", {})
+
+
+class ExampleWindowOnAPhone(PhoneTest):
+    def test_the_example_never_pans_sideways(self):
+        self.browser.tap("Button8")
+        self.assertTrue(wait(lambda: self.browser.script(
+            "const i = document.querySelector('#Form40 img'); return i.complete && i.naturalWidth")))
+        # Nothing to pan sideways, and the picture still most of the screen's width.
+        self.assertEqual(self.browser.script(
+            "const s = document.querySelector('#Form40 .scroller');"
+            "const i = document.querySelector('#Form40 img');"
+            "return [s.scrollWidth <= s.clientWidth, i.width > innerWidth / 2]"), [True, True])

@@ -1,7 +1,16 @@
 """The page as design_page writes it: every control at its design place where the design fits,
 and the pictures drawn for the screen's scale, none where the one column leaves them out."""
-from PageTest import DesktopTest, PageTest
+import os
+import xml.etree.ElementTree as ElementTree
+
+from PageTest import SOURCE, DesktopTest, PageTest
 from web_engines import wait
+
+
+# The main window's controls, as its design names them.
+DESIGN_CONTROLS = [widget.get("name") for widget in ElementTree.parse(
+    os.path.join(SOURCE, "design", "Unit38.ui")).getroot().iter("widget")
+    if widget.get("class") != "QWidget"]
 
 
 class DesignPlaces(PageTest):
@@ -9,14 +18,19 @@ class DesignPlaces(PageTest):
         # Every control at its design place, in pixels from the window's corner.
         misplaced = self.browser.script(
             "const client = document.querySelector('#Form38 > .client').getBoundingClientRect();"
-            "return [...document.querySelectorAll('#Form38 [style*=\"--left:\"]')].filter(e => {"
-            "  const r = e.getBoundingClientRect();"
+            "const placed = document.querySelectorAll('#Form38 .label, #Form38 .field,"
+            "  #Form38 .result, #Form38 .button, #Form38 .picture');"
+            "return [placed.length, [...placed].filter(e => {"
+            "  const r = e.getBoundingClientRect(), style = getComputedStyle(e);"
             "  const place = [r.left - client.left, r.top - client.top, r.width, r.height];"
             "  const design = ['left', 'top', 'width', 'height']"
-            "    .map(p => parseFloat(e.style.getPropertyValue('--' + p)));"
-            "  return place.some((v, k) => Math.abs(v - design[k]) > 0.5);"
-            "}).map(e => e.id || e.firstChild.id)")
-        self.assertEqual(misplaced, [])
+            "    .map(p => parseFloat(style.getPropertyValue('--' + p)));"
+            "  return place.some((v, k) => !(Math.abs(v - design[k]) <= 0.5));"
+            "}).map(e => e.id)]")
+        self.assertEqual(misplaced, [len(DESIGN_CONTROLS), []])
+        # The places come from the design's stylesheet: the page has no style attribute.
+        self.assertEqual(self.browser.script(
+            "return document.querySelectorAll('[style]').length"), 0)
 
 
 class Pictures(DesktopTest):

@@ -120,7 +120,8 @@ class Started:
 
 class Server:
     """A folder on a port of its own (site_server.py), until stopped; mode is "" (a static
-    host), "--redirect-index" or "--silent". Without a port the server picks a free one."""
+    host), "--redirect-index", "--max-age=<seconds>" or "--silent". Without a port the server
+    picks a free one."""
 
     def __init__(self, folder, port=0, mode=""):
         self.folder = folder
@@ -222,15 +223,17 @@ class Selenium:
 class Chromium(Selenium):
     name = "Chromium"
 
-    def __init__(self, languages="en-US,en", device=None, prefs=None):
+    def __init__(self, languages="en-US,en", device=None, prefs=None, profile=None):
         """prefs: Chromium's own settings besides the languages, such as a minimum font size
-        ("webkit.webprefs.minimum_font_size")."""
+        ("webkit.webprefs.minimum_font_size"); profile: a folder for the browser's profile,
+        which outlives it (a fresh one that does not, without)."""
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
                          "--disable-background-networking", "--disable-component-update",
                          "--disable-sync", "--window-size=900,640",
-                         "--lang=" + languages.split(",")[0]]:
+                         "--lang=" + languages.split(",")[0]] + (
+                            ["--user-data-dir=" + profile] if profile else []):
             options.add_argument(argument)
         options.add_experimental_option("prefs", {"intl.accept_languages": languages,
                                                   **(prefs or {})})
