@@ -18,15 +18,18 @@ StartCore({
 
 // Kept for visits without a network: what the main window needs, by the service worker
 // itself, and the pictures this screen shows once they are in, by the worker that controls
-// the page (the one that will, after an update).
+// the page (the one that will, after an update). The worker starts once the page has loaded:
+// what it fetches would otherwise share a slow network with the core.
 if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  navigator.serviceWorker.register("service-worker.js");
   const keepShown = () => {
     const shown = [...document.images].filter((image) => image.complete && image.naturalWidth)
       .map((image) => image.currentSrc);
     const worker = navigator.serviceWorker.controller;
     if (worker && shown.length) worker.postMessage({ keep: shown });
   };
-  addEventListener("load", () => navigator.serviceWorker.ready.then(keepShown));
+  addEventListener("load", () => {
+    navigator.serviceWorker.register("service-worker.js");
+    navigator.serviceWorker.ready.then(keepShown);
+  });
   navigator.serviceWorker.addEventListener("controllerchange", keepShown);
 }

@@ -1,7 +1,8 @@
 // What the page says while it starts, and why it could not, with a button that reloads it.
-// A classic script that runs before the page loads anything else, so that it can say so when
-// a module or the core's script never loads or never runs: a module that fails takes its whole
-// graph with it, Application.js too. It also notes what the host's security policy refused.
+// A classic script that runs before the page's modules and the core's script (the first of
+// the page's deferred scripts), so that it can say so when one of them never loads or never
+// runs: a module that fails takes its whole graph with it, Application.js too. It also notes
+// what the host's security policy refused.
 "use strict";
 
 globalThis.PageStatus = {
@@ -32,25 +33,36 @@ globalThis.PageStatus = {
   },
 };
 
-// A script or a preloaded module that fails to load, or a script that fails as it runs.
+// A script that fails as it runs, or a file that fails to load from now on.
 addEventListener("error", (event) => {
   const file = event.target;
-  if (file instanceof HTMLScriptElement || file instanceof HTMLLinkElement) {
+  if (file instanceof HTMLScriptElement || file instanceof HTMLLinkElement)
     PageStatus.missing.push(new URL(file.src || file.href).pathname.split("/").pop());
-  } else if (event.message) {
+  else if (event.message)
     PageStatus.failed(event.message);
-  }
 }, true);
 
 addEventListener("securitypolicyviolation", (event) => {
   PageStatus.violations.push(event.effectiveDirective + " " + (event.blockedURI || "inline"));
 });
 
+// The page's scripts the server does not give now, by name: those that failed before this
+// script ran could not say so.
+async function Unreachable() {
+  const files = [...document.querySelectorAll("script[src], link[rel=modulepreload]")]
+    .map((file) => file.src || file.href);
+  const reached = await Promise.all(files.map((file) =>
+    fetch(file).then((response) => response.ok, () => false)));
+  return files.filter((_, k) => !reached[k]).map((file) => new URL(file).pathname.split("/").pop());
+}
+
 // By now every module and the core's script has run, or never will.
-addEventListener("DOMContentLoaded", () => {
-  const missing = PageStatus.missing.length ? PageStatus.missing.join(", ") + " did not load" : "";
+addEventListener("DOMContentLoaded", async () => {
+  if (PageStatus.modulesRan && PageStatus.coreScriptRan) return;
+  const missing = [...new Set([...PageStatus.missing, ...await Unreachable()])];
+  const reason = missing.length ? missing.join(", ") + " did not load" : "";
   if (!PageStatus.modulesRan)
-    PageStatus.failed(missing || "its scripts did not run");
-  else if (!PageStatus.coreScriptRan)
-    PageStatus.failed(missing || "halvex.js did not run");
+    PageStatus.failed(reason || "its scripts did not run");
+  else
+    PageStatus.failed(reason || "halvex.js did not run");
 });

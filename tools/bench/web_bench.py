@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""The page's start-up in headless Chromium: the time until it computes beside a yardstick page
-with the same controls and pictures but no core (the time its scripts are done), medians of
-interleaved loads without caches, on this machine's network and CPU and on a slow phone's
-(Chromium's Slow 4G and a 4 times slower CPU); the bytes a first visit fetches in all, the
+"""The page's start-up in headless Chromium: the time until it computes beside two yardstick
+pages with the same controls and pictures, one without the core (the time its scripts are
+done) and one without any script (the time it has loaded), medians of interleaved loads
+without caches, on a desktop on this machine's network and CPU, and on a desktop and a phone
+(390 x 844 at 3x, by touch) with a slow phone's network and CPU (Chromium's Slow 4G and a 4
+times slower CPU); the bytes a first visit fetches in all, the
 service worker's included, on desktop screens at 1x, 2x and 3x and on a phone; and long texts
 against short ones in the page.
 
@@ -25,6 +27,7 @@ from web_engines import Chromium, Server, wait  # noqa: E402
 SLOW_4G = {"offline": False, "latency": 562.5, "downloadThroughput": 180000,
            "uploadThroughput": 84375}
 PHONE_CPU = 4
+PHONE = {"width": 390, "height": 844, "scale": 3}
 PHONE_LANDSCAPE = {"width": 844, "height": 390, "scale": 3}
 
 
@@ -40,23 +43,38 @@ new MutationObserver((changes, observer) => {
 
 
 def yardstick(site, folder):
-    """The same site with a page that leaves the core out, as plain.html."""
+    """The same site with two more pages: one that leaves the core out, whose scripts say when
+    they are done (plain.html), and the same HTML and CSS with no script at all
+    (control.html)."""
     copy = os.path.join(folder, "site")
     shutil.copytree(site, copy)
     with open(os.path.join(site, "index.html"), encoding="utf-8") as page:
-        html = re.sub(r'<link rel="preload" href="halvex\.(js|wasm)[^>]*>\n', "", page.read())
-        html = re.sub(r'<script src="halvex\.js[^"]*"( async| defer)?></script>',
-                      "<script>addEventListener('DOMContentLoaded', () => "
-                      "{ document.documentElement.dataset.ready = 'true'; });</script>", html)
+        original = page.read()
+    html = re.sub(r'<link rel="preload" href="halvex\.(js|wasm)[^>]*>\n', "", original)
+    html = re.sub(r'<script src="halvex\.js[^"]*"( async| defer)?></script>',
+                  '<script src="plain-ready.js" defer></script>', html)
+    with open(os.path.join(copy, "plain-ready.js"), "w", encoding="utf-8") as script:
+        script.write("addEventListener('DOMContentLoaded', () => "
+                     "{ document.documentElement.dataset.ready = 'true'; });\n")
     with open(os.path.join(copy, "plain.html"), "w", encoding="utf-8") as page:
+        page.write(html)
+    html = re.sub(r'<link rel="(module)?preload"[^>]*>\n?', "", original)
+    html = re.sub(r'<script[^>]*></script>\n?', "", html)
+    with open(os.path.join(copy, "control.html"), "w", encoding="utf-8") as page:
         page.write(html)
     return copy
 
 
-def times(site, runs, slow):
-    """Medians of the time until each page computes (or its scripts are done)."""
-    seen = {"index.html": [], "plain.html": []}
-    server, browser = Server(site), Chromium()
+# When a page without scripts has loaded: its load event's end.
+LOADED = "const n = performance.getEntriesByType('navigation')[0];" \
+         "return n && n.loadEventEnd > 0 ? n.loadEventEnd : null"
+
+
+def times(site, runs, slow, device=None):
+    """Medians of the time until each page computes (or its scripts are done, or the one
+    without scripts has loaded)."""
+    seen = {"index.html": [], "plain.html": [], "control.html": []}
+    server, browser = Server(site), Chromium(device=device)
     try:
         browser.cdp("Network.enable", {})
         browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
@@ -68,11 +86,12 @@ def times(site, runs, slow):
         for _ in range(runs):
             for name, found in seen.items():
                 browser.get(server.url + name)
-                found.append(wait(lambda: browser.script("return window.readyAt"), 60))
+                ready = LOADED if name == "control.html" else "return window.readyAt"
+                found.append(wait(lambda: browser.script(ready), 60))
     finally:
         browser.quit()
         server.stop()
-    return statistics.median(seen["index.html"]), statistics.median(seen["plain.html"])
+    return [statistics.median(found) for found in seen.values()]
 
 
 class Counting(http.server.SimpleHTTPRequestHandler):
@@ -164,10 +183,13 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         copy = yardstick(site, folder)
         print("Page in Chromium, medians of %d interleaved loads without caches:" % runs)
-        for slow, what in [(False, "this machine"), (True, "Slow 4G, CPU / %d" % PHONE_CPU)]:
-            page, plain = times(copy, runs, slow)
-            print("  %-22s computes after %7.1f ms, the page without the core %7.1f ms,"
-                  " ratio %.2f (target <= 1.3)" % (what, page, plain, page / plain))
+        for slow, device, what in [(False, None, "desktop, this machine"),
+                                   (True, None, "desktop, Slow 4G, CPU / %d" % PHONE_CPU),
+                                   (True, PHONE, "phone, Slow 4G, CPU / %d" % PHONE_CPU)]:
+            page, plain, control = times(copy, runs, slow, device)
+            print("  %-27s computes after %7.1f ms; without the core %7.1f ms, ratio %.2f"
+                  " (target <= 1.3); no script %7.1f ms, ratio %.2f (target <= 1.2)"
+                  % (what, page, plain, page / plain, control, page / control))
     print("First visit, all it fetches, the service worker's included (target <= 300 KB):")
     for scale in [1, 2, 3]:
         print("  desktop at %dx %14d KB" % (scale, first_visit_bytes(site, scale) // 1024))
