@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "Design.h"
+#include "FieldClipboard.h"
 #include "Pictures.h"
 #include "Unit38_rules.h"
 #include "Unit40.h"
@@ -18,6 +19,7 @@ TForm38::TForm38(QWidget* parent) : TForm38Handlers(parent) {
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setFixedSize(size());
+    CopyFieldsWhole(this);
 }
 
 void TForm38::paintEvent(QPaintEvent*) {
