@@ -3,6 +3,7 @@
 // core is ready. It stands in one column wherever its design cannot hold.
 import { ConnectMainWindow, Press } from "./Core.js";
 import { ShowErrorBox } from "./ErrorBox.js";
+import { CopyFieldsWhole } from "./FieldClipboard.js";
 import { DecimalSeparator } from "./RegionalSettings.js";
 import { UpdateResult } from "./TResultEdit.js";
 import { ShowExample } from "./Unit40.js";
@@ -96,6 +97,7 @@ function ShowInSight(element) {
   addEventListener("resize", FitLayout);
   if (window.visualViewport) visualViewport.addEventListener("resize", KeyboardRoom);
   const form = document.getElementById("Form38");
+  CopyFieldsWhole(form);
   for (const button of form.querySelectorAll("button[data-click]"))
     button.addEventListener("click", () => Click(button.id));
   for (const input of form.querySelectorAll("input")) {
