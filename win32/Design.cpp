@@ -14,6 +14,7 @@
 #include "Accessibility.h"
 #include "Application.h"
 #include "Colours.h"
+#include "FieldClipboard.h"
 #include "Fonts.h"
 #include "Pictures.h"
 #include "TResultEdit.h"
@@ -169,6 +170,7 @@ void TForm::Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND ow
                                           0, 0, hwnd_, HMENU(INT_PTR(id)), instance, nullptr);
                 SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
                 if (c.kind == design::Kind::ResultField) MakeResultField(control, hwnd_);
+                CopyFieldWhole(control);
                 break;
             case design::Kind::Button:
                 control = CreateWindowExW(0, L"BUTTON", text.c_str(),

@@ -1,0 +1,83 @@
+// Fields copied whole: a double-click selects all of a field, and Ctrl+C with nothing selected
+// puts its whole text on the clipboard (read with GetClipboardData), a cut result's every digit
+// included; a selection is copied as it is.
+#include "Program.h"
+
+namespace {
+
+std::wstring Clipboard() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return L"(not opened)";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    wcscpy(static_cast<wchar_t*>(GlobalLock(memory)), text.c_str());
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+std::wstring Selected(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    return Text(edit).substr(start, end - start);
+}
+
+// Ctrl+C as the focused field gets it: the key down and the character it makes.
+void CtrlC(const Program& program, HWND field) {
+    program.Key(field, VK_CONTROL);
+    PostMessageW(field, WM_CHAR, 3, 1);
+}
+
+}  // namespace
+
+TEST(FieldClipboard, DoubleClickAndCopyTakeTheWholeField) {
+    Program program;
+    program.Type("Edit4", L"1.4700");
+    program.Type("Edit5", L"0.0014");
+    program.Click("Button1");
+    program.Type("Edit1", L"9.99999974737875E-6");
+    program.Click("Button9");
+    program.Type("Edit16", L"1.4672");
+    program.Type("Edit17", L"0.0147");
+    program.Click("Button5");
+    ASSERT_TRUE(WaitUntil([&] { return !program.TextOf("Edit18").empty(); }));
+    const std::pair<const char*, const wchar_t*> cases[] = {{"Edit6", L"1.4728000164032"},
+                                                            {"Edit4", L"1.4700"},
+                                                            {"Edit2", L"9.99999974737875E-5"},
+                                                            {"Edit18", L"-0.00279997661709785"}};
+    for (const auto& [name, text] : cases) {
+        HWND field = program.Control(name);
+        ASSERT_EQ(program.TextOf(name), text);
+        // Ctrl+C with the caret in the middle and nothing selected.
+        program.FocusOn(name);
+        SendMessageW(field, EM_SETSEL, 3, 3);
+        SetClipboard(L"before");
+        CtrlC(program, field);
+        EXPECT_TRUE(WaitUntil([&] { return Clipboard() == text; }))
+            << name << ": " << Narrow(Clipboard());
+        // A double-click in the middle of the digits selects them all.
+        RECT box;
+        GetClientRect(field, &box);
+        const LPARAM middle = MAKELPARAM(box.right / 2, box.bottom / 2);
+        PostMessageW(field, WM_LBUTTONDBLCLK, MK_LBUTTON, middle);
+        PostMessageW(field, WM_LBUTTONUP, 0, middle);
+        EXPECT_TRUE(WaitUntil([&] { return Selected(field) == text; }))
+            << name << ": " << Narrow(Selected(field));
+    }
+    // A selection is copied as it is.
+    HWND field = program.Control("Edit4");
+    program.FocusOn("Edit4");
+    SendMessageW(field, EM_SETSEL, 2, 4);
+    CtrlC(program, field);
+    EXPECT_TRUE(WaitUntil([&] { return Clipboard() == L"47"; })) << Narrow(Clipboard());
+}

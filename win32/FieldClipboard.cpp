@@ -1,0 +1,59 @@
+#include "FieldClipboard.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <string>
+
+#include "WideText.h"
+
+namespace {
+
+bool NothingSelected(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    return start == end;
+}
+
+// The field's whole text on the clipboard, as Unicode text.
+void CopyWhole(HWND edit) {
+    const std::u16string text = TextOf(edit);
+    if (text.empty() || !OpenClipboard(edit)) return;
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+LRESULT CALLBACK Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR) {
+    switch (message) {
+        case WM_LBUTTONDBLCLK:
+            SetFocus(edit);
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+            return 0;
+        case WM_COPY:  // Ctrl+C and the context menu's Copy both send it
+            if (!NothingSelected(edit)) break;
+            CopyWhole(edit);
+            return 0;
+        case WM_CONTEXTMENU:
+            // The edit control's own menu offers Copy only for a selection: the whole field
+            // is selected, as it is copied.
+            if (NothingSelected(edit)) SendMessageW(edit, EM_SETSEL, 0, -1);
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(edit, Procedure, 0);
+            break;
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+}  // namespace
+
+void CopyFieldWhole(HWND edit) {
+    SetWindowSubclass(edit, Procedure, 0, 0);
+}

@@ -1,0 +1,10 @@
+// A field is copied whole: a number is one word to a trader. A double-click selects all of the
+// field's text, and Copy with nothing selected (Ctrl+C, or the context menu's Copy) takes the
+// whole text exactly as the field holds it, a cut result's every digit included. With a
+// selection, Copy takes the selection, as always.
+#pragma once
+
+#include <windows.h>
+
+// Makes an edit control behave so.
+void CopyFieldWhole(HWND edit);
