@@ -125,7 +125,8 @@ size_t LongestFitting(size_t least, size_t most, Fits&& fits) {
 //   the front end fades out the character the edge cuts (WholeCharacters tells where it starts),
 //   so the field shows every digit a plain field would;
 // - with one, its beginning (at least one digit, a sign not counted), an ellipsis and the
-//   exponent ("9.99…E-5", "-9…E30"): the longest beginning for which fits(shown text) holds.
+//   exponent ("9.99…E-5", "-9…E30"): the longest beginning for which fits(shown text) holds,
+//   less a separator it would end in ("9…E-5", not "9.…E-5").
 // No more than `visible` characters can show (a field's width in pixels, say, as no glyph is
 // narrower than one): longer texts and beginnings are never measured.
 template <class Fits>
@@ -139,8 +140,11 @@ std::u16string ShortenedResult(std::u16string_view text, Fits&& fits,
         return std::u16string(digits.substr(0, head)) + u'\u2026' + std::u16string(exponent);
     };
     const size_t least = std::min(digits.size(), size_t(digits.starts_with(u'-') ? 2 : 1));
-    return cut(LongestFitting(least, std::max(least, std::min(digits.size(), visible)),
-                              [&](size_t head) { return fits(cut(head)); }));
+    size_t head = LongestFitting(least, std::max(least, std::min(digits.size(), visible)),
+                                 [&](size_t head) { return fits(cut(head)); });
+    // A beginning that ends in the separator reads as four dots beside the ellipsis.
+    if (head > least && !(digits[head - 1] >= u'0' && digits[head - 1] <= u'9')) --head;
+    return cut(head);
 }
 
 // How many leading characters of a text fit whole.

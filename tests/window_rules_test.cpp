@@ -66,6 +66,9 @@ TEST(WindowRules, ACutResultKeepsItsBeginningAndItsExponent) {
         {u"9.99999974737875E-5", 19, u"9.99999974737875E-5", 19},  // fits: whole
         {u"9.99999974737875E-5", 8, u"9.99…E-5", 8},
         {u"3.00000000549776E38", 7, u"3.0…E38", 7},
+        // A beginning never ends in the separator: no "9.…" beside the ellipsis.
+        {u"9.99999974737875E-5", 6, u"9…E-5", 6},
+        {u"-9,55E-5", 7, u"-9…E-5", 7},
         {u"1E-5", 2, u"1…E-5", 2},                   // never less than one digit
         {u"-9.87654313461834E30", 4, u"-9…E30", 4},  // and a sign is not one
         // Without an exponent the text stays whole, to be drawn cut at the edge and faded.
