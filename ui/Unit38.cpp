@@ -1,6 +1,7 @@
 // The main calculator window: its events mapped to the window rules.
 #include "Unit38.h"
 
+#include <QShortcut>
 #include <QTimer>
 
 #include "Application.h"
@@ -20,6 +21,8 @@ TForm38::TForm38(QWidget* parent) : TForm38Handlers(parent) {
                    Qt::WindowStaysOnTopHint);
     setFixedSize(size());
     CopyFieldsWhole(this);
+    // Ctrl+Q quits, as on the desktops' other programs.
+    connect(new QShortcut(QKeySequence::Quit, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void TForm38::paintEvent(QPaintEvent*) {

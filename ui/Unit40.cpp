@@ -53,7 +53,9 @@ void TForm40::hideEvent(QHideEvent* event) {
 }
 
 void TForm40::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // Escape, as it closes a viewer; Ctrl+W, as it closes a desktop's window.
+    if ((event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) ||
+        event->matches(QKeySequence::Close)) {
         close();
         return;
     }

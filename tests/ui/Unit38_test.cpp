@@ -199,6 +199,16 @@ class Form38Test : public MainWindowTest {
         QVERIFY(w->Edit6->text().isEmpty());
     }
 
+    void ctrlQClosesTheWindow() {
+        // A window of its own, so that the tests' one window stays.
+        TForm38 other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other, kPatienceMs));
+        QTest::keyClick(other.Edit4, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!other.isVisible());
+    }
+
     void clearEmptiesEveryField() {
         FillEveryField();
         QTest::mouseClick(w->Button7, Qt::LeftButton);

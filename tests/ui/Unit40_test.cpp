@@ -87,6 +87,13 @@ class Form40Test : public MainWindowTest {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : example,
                         Qt::Key_Escape);
         QVERIFY(!example->isVisible());
+        // Ctrl+W too, as it closes a desktop's window.
+        QTest::mouseClick(w->Button8, Qt::LeftButton);
+        example->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(example, kPatienceMs));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : example,
+                        Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!example->isVisible());
     }
 
     void exampleWindowDescribesItsNumbers() {
