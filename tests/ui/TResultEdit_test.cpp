@@ -69,7 +69,9 @@ class ResultFieldTest : public MainWindowTest {
             }
         }
         QVERIFY2(match.endsWith(end), qPrintable("shows " + match));
-        QVERIFY2(match.indexOf(QChar(0x2026)) >= 2, qPrintable("shows " + match));
+        // At least one digit before the ellipsis, and a digit right before it: never "9.…".
+        const qsizetype ellipsis = match.indexOf(QChar(0x2026));
+        QVERIFY2(ellipsis >= 1 && match[ellipsis - 1].isDigit(), qPrintable("shows " + match));
 
         // With the focus, the field is a plain field for editing.
         field->setFocus();

@@ -91,8 +91,7 @@ class Form40Test : public MainWindowTest {
         QTest::mouseClick(w->Button8, Qt::LeftButton);
         example->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(example, kPatienceMs));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : example,
-                        Qt::Key_W, Qt::ControlModifier);
+        QTest::keyClick(example, Qt::Key_W, Qt::ControlModifier);
         QVERIFY(!example->isVisible());
     }
 

@@ -47,7 +47,7 @@ class ResultFields(PageTest):
         self.assertIn("exponent", self.browser.script(classes, "Edit2").split())
         shown = "const s = document.querySelector('#Edit2 + .shown');" \
                 "return getComputedStyle(s).display === 'none' ? null : s.textContent"
-        self.assertRegex(self.browser.script(shown), r"^9(\.\d*)?…E-5$")
+        self.assertRegex(self.browser.script(shown), r"^9(\.\d+)?…E-5$")
         # Where even its shortest form does not fit, that form shows cut and fading, never a
         # shorter exponent that looks whole.
         narrow = self.browser.script(
