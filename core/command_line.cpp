@@ -44,6 +44,13 @@ CommandOutcome WrongUsage(const std::string& why) {
 
 }  // namespace
 
+std::string_view CommandOf(std::string_view button) {
+    for (const Command& c : kCommands) {
+        if (c.button == button) return c.name;
+    }
+    return {};
+}
+
 CommandOutcome RunCommandLine(std::span<const std::string_view> arguments,
                               const TFormatSettings& settings, std::string_view version) {
     if (arguments.empty()) return WrongUsage("no command");

@@ -18,6 +18,9 @@ struct CommandOutcome {
     int status = 0;
 };
 
+// The command that runs a button's row ("buy-stop" for Button1), or "" for a button with none.
+std::string_view CommandOf(std::string_view button);
+
 // Runs one command line (its arguments after the program's name, in UTF-8), under settings.
 // An operand is taken exactly as given: one that begins with "-" is a number too; "--" before
 // the command ends the options.

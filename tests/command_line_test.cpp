@@ -21,18 +21,6 @@ CommandOutcome Halvex(std::vector<std::string> arguments, TFormatSettings settin
     return halvex::RunCommandLine(views, settings, "1.0.0.0");
 }
 
-// The command that runs a button's row.
-std::string CommandOf(std::string_view button) {
-    const std::string_view buttons[] = {"Button1", "Button2", "Button3", "Button4",
-                                        "Button5", "Button6", "Button9"};
-    const char* commands[] = {"buy-stop",         "buy-take-profit", "buy-stop-loss", "sell-stop",
-                              "sell-take-profit", "sell-stop-loss",  "pips"};
-    for (size_t k = 0; k < std::size(buttons); ++k) {
-        if (buttons[k] == button) return commands[k];
-    }
-    return "";
-}
-
 std::string WithComma(std::u16string_view text) {
     std::string out = halvex::ToUtf8(text);
     for (char& c : out) {
@@ -43,7 +31,7 @@ std::string WithComma(std::u16string_view text) {
 
 TEST(CommandLine, EveryWorkedExamplePrintsItsResultWithEitherSeparator) {
     for (const WorkedExample& example : kWorkedExamples) {
-        const std::string command = CommandOf(example.button);
+        const std::string command(halvex::CommandOf(example.button));
         ASSERT_FALSE(command.empty()) << example.button;
         std::vector<std::string> dot{command}, comma{command};
         for (const FieldAndText& typed : example.typed) {

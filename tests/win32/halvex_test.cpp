@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Program.h"
+#include "command_line.h"
 #include "utf.h"
 #include "worked_examples.h"
 
@@ -59,18 +60,6 @@ Outcome Halvex(const std::wstring& arguments) {
     return outcome;
 }
 
-std::wstring CommandOf(std::string_view button) {
-    const std::string_view buttons[] = {"Button1", "Button2", "Button3", "Button4",
-                                        "Button5", "Button6", "Button9"};
-    const wchar_t* commands[] = {L"buy-stop",  L"buy-take-profit",  L"buy-stop-loss",
-                                 L"sell-stop", L"sell-take-profit", L"sell-stop-loss",
-                                 L"pips"};
-    for (size_t k = 0; k < std::size(buttons); ++k) {
-        if (buttons[k] == button) return commands[k];
-    }
-    return L"";
-}
-
 std::u16string Comma(std::u16string_view text) {
     std::u16string out(text);
     for (char16_t& c : out) {
@@ -88,7 +77,7 @@ TEST(halvex, EveryWorkedExampleUnderTheRegionalSeparator) {
             const auto shown = [&](std::u16string_view text) {
                 return *symbol == L',' ? Comma(text) : std::u16string(text);
             };
-            std::wstring arguments = CommandOf(example.button);
+            std::wstring arguments = Widen(halvex::CommandOf(example.button));
             for (const FieldAndText& typed : example.typed)
                 arguments += L" " + Wide(shown(typed.text));
             const Outcome outcome = Halvex(arguments);
