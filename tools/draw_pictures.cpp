@@ -385,7 +385,7 @@ int main(int argc, char** argv) {
         }
         SaveJpeg(ExamplePicture(), assets.filePath("example.jpg"));
         SaveJpeg(ExamplePicture(2), assets.filePath("example@2x.jpg"), 2);
-        // The window icon is a 24-bit picture, read by the windows' own JPEG decoder.
+        // The Windows title-bar icon is a 24-bit picture, read by the program's own JPEG decoder.
         SaveJpeg(Icon(144, IconShape::Square), assets.filePath("window-icon.jpg"));
         QDir().mkpath(assets.filePath("icons"));
         for (int size : {16, 24, 32, 48, 192, 256, 512}) {

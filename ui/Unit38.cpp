@@ -1,13 +1,13 @@
 // The main calculator window: its events mapped to the window rules.
 #include "Unit38.h"
 
+#include <QIcon>
 #include <QShortcut>
 #include <QTimer>
 
 #include "Application.h"
 #include "Design.h"
 #include "FieldClipboard.h"
-#include "Pictures.h"
 #include "Unit38_rules.h"
 #include "Unit40.h"
 
@@ -36,7 +36,12 @@ void TForm38::paintEvent(QPaintEvent*) {
 void TForm38::AfterFirstFrame() {
     // The icon is still part of the start: a display lost while it is set gets the start's one
     // line, not the icon's warning and Qt's line after it.
-    setWindowIcon(QPixmap::fromImage(LoadJpeg(QStringLiteral(":/assets/window-icon.jpg"))));
+    // The launcher's rounded icon with its transparent corners, at each size a title bar or a
+    // task switcher asks for.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/assets/icons/halvex-%1.png").arg(size));
+    setWindowIcon(icon);
     Q_EMIT FirstFrameShown();
     Application->FollowRegionalSettings();
 }

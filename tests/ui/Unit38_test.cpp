@@ -21,6 +21,13 @@ class Form38Test : public MainWindowTest {
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
         QTRY_VERIFY_WITH_TIMEOUT(!w->windowIcon().isNull(),
                                  kPatienceMs);  // set once the first frame is shown
+        // The launcher's icon, its corners transparent, not a square.
+        for (const int size : {16, 48, 256}) {
+            const QImage icon = w->windowIcon().pixmap(size).toImage();
+            QCOMPARE(icon.size(), QSize(size, size));
+            QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+            QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+        }
         QCOMPARE(QApplication::applicationVersion(), QStringLiteral(HALVEX_VERSION));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.halvex.Halvex"));
         const QImage shot = w->grab().toImage();
