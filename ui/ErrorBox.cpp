@@ -4,10 +4,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +19,8 @@
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
+
+#include "copied_error_box.h"
 
 namespace {
 
@@ -62,7 +66,8 @@ class ErrorDialog : public QDialog {
         // A message with a word that no line can hold (a long paste) wraps anywhere: Qt looks
         // for the end of the word on every line, which takes time growing with the square of
         // its length.
-        auto* message = new QTextEdit(this);
+        message_ = new QTextEdit(this);
+        QTextEdit* message = message_;
         message->setObjectName(QStringLiteral("Message"));
         QTextDocument* document = message->document();
         connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -113,11 +118,23 @@ class ErrorDialog : public QDialog {
     }
 
   protected:
+    // Ctrl+C copies a selected part of the message, else the whole box, as the system's
+    // message boxes do.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->matches(QKeySequence::Copy)) return QDialog::keyPressEvent(event);
+        if (message_->textCursor().hasSelection()) return message_->copy();
+        QApplication::clipboard()->setText(QString::fromStdU16String(halvex::CopiedErrorBox(
+            windowTitle().toStdU16String(), message_->toPlainText().toStdU16String())));
+    }
+
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);
         QAccessibleEvent alert(this, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
     }
+
+  private:
+    QTextEdit* message_;
 };
 
 QAccessibleInterface* ErrorBoxAccessibility(const QString&, QObject* object) {

@@ -89,6 +89,11 @@ export function Press(control, separator) {
   return Module.ccall("press", "string", ["string", "string"], [control, separator]);
 }
 
+// The error box as Ctrl+C copies it: its title, message and button between lines of dashes.
+export function CopiedErrorBox(title, message) {
+  return Module.ccall("copiedErrorBox", "string", ["string", "string"], [title, message]);
+}
+
 // What a result field shows of its text while it does not have the focus: the text drawn,
 // "" for the text itself, and where its fade begins (-1: none). The field answers whether a
 // beginning fits (fits) and whether it reaches so near the edge that a fade could not be seen

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "copied_error_box.h"
 #include "format_settings.h"
 #include "utf.h"
 #include "window_rules.h"
@@ -84,6 +85,13 @@ EMSCRIPTEN_KEEPALIVE const char* shownResult(const char16_t* text, size_t length
     *fadeFrom = shown.fadeFrom == shown.shown.npos ? -1 : int(shown.fadeFrom);
     static std::string drawn;
     return Returned(drawn, shown.cut ? shown.shown : std::u16string());
+}
+
+// The error box as Ctrl+C copies it.
+EMSCRIPTEN_KEEPALIVE const char* copiedErrorBox(const char* title, const char* message) {
+    static std::string copied;
+    return Returned(copied,
+                    halvex::CopiedErrorBox(halvex::FromUtf8(title), halvex::FromUtf8(message)));
 }
 
 // The narrowest fade that can be seen, in CSS pixels.

@@ -2,13 +2,30 @@
 #include "ErrorBox.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "FieldClipboard.h"
+#include "copied_error_box.h"
 #include "window_rules.h"
 
 namespace {
 
 ErrorBoxWork work;
+
+// The box open on this thread, as Ctrl+C copies it.
+thread_local std::u16string copied;
+
+// Ctrl+C in the box (the character it types, which the box's loop shows this filter first)
+// copies the box as the system's message boxes do; not every system's box does it itself.
+LRESULT CALLBACK CopyOnCtrlC(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && message->message == WM_CHAR && message->wParam == 3) {
+        CopyText(message->hwnd, copied);
+        return TRUE;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 }  // namespace
 
@@ -106,6 +123,12 @@ void ShowErrorBox(HWND owner, const std::wstring& title, const std::u16string& m
         LPARAM(&disabled));
     std::erase(disabled, owner);
     for (HWND window : disabled) EnableWindow(window, FALSE);
+    const std::u16string outer =
+        std::exchange(copied, halvex::CopiedErrorBox(std::u16string(title.begin(), title.end()),
+                                                     std::u16string(text.begin(), text.end())));
+    HHOOK copying = SetWindowsHookExW(WH_MSGFILTER, CopyOnCtrlC, nullptr, GetCurrentThreadId());
     MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
+    if (copying) UnhookWindowsHookEx(copying);
+    copied = outer;
     for (HWND window : disabled) EnableWindow(window, TRUE);
 }

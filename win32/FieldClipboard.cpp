@@ -15,18 +15,10 @@ bool NothingSelected(HWND edit) {
     return start == end;
 }
 
-// The field's whole text on the clipboard, as Unicode text.
+// The field's whole text on the clipboard.
 void CopyWhole(HWND edit) {
     const std::u16string text = TextOf(edit);
-    if (text.empty() || !OpenClipboard(edit)) return;
-    EmptyClipboard();
-    const size_t bytes = (text.size() + 1) * sizeof(char16_t);
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-        GlobalUnlock(memory);
-        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    }
-    CloseClipboard();
+    if (!text.empty()) CopyText(edit, text);
 }
 
 LRESULT CALLBACK Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -56,4 +48,22 @@ LRESULT CALLBACK Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
 
 void CopyFieldWhole(HWND edit) {
     SetWindowSubclass(edit, Procedure, 0, 0);
+}
+
+void CopyText(HWND owner, std::u16string_view text) {
+    std::u16string lines;
+    lines.reserve(text.size() + 16);
+    for (const char16_t c : text) {
+        if (c == u'\n') lines += u'\r';
+        lines += c;
+    }
+    if (!OpenClipboard(owner)) return;
+    EmptyClipboard();
+    const size_t bytes = (lines.size() + 1) * sizeof(char16_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(memory), lines.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    }
+    CloseClipboard();
 }

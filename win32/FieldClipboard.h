@@ -6,5 +6,9 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 // Makes an edit control behave so.
 void CopyFieldWhole(HWND edit);
+// Puts a text on the clipboard as Unicode text, "\n" written as "\r\n".
+void CopyText(HWND owner, std::u16string_view text);

@@ -73,6 +73,41 @@ class ErrorBoxTest : public MainWindowTest {
         }
     }
 
+    // Ctrl+C copies the whole box as the system's message boxes do; a part of the message
+    // selected with the mouse is copied as it is.
+    void ctrlCCopiesTheBox() {
+        w->Edit4->setText(QStringLiteral("abc"));
+        QStringList copied;
+        QString title;
+        QTimer copier;
+        copier.setInterval(20);
+        connect(&copier, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !QApplication::focusWidget()) return;
+            copier.stop();
+            title = box->windowTitle();
+            QApplication::clipboard()->setText(QStringLiteral("before"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            copied << QApplication::clipboard()->text();
+            auto* message = box->findChild<QTextEdit*>(QStringLiteral("Message"));
+            QTextCursor part = message->textCursor();
+            part.setPosition(1);
+            part.setPosition(4, QTextCursor::KeepAnchor);
+            message->setTextCursor(part);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            copied << QApplication::clipboard()->text();
+            box->accept();
+        });
+        copier.start();
+        w->Button1->click();
+        const QString rule = QStringLiteral("---------------------------\n");
+        QCOMPARE(copied,
+                 (QStringList{rule + title + "\n" + rule +
+                                  QStringLiteral("'abc' ist kein g\u00fcltiger Gleitkommawert.\n") +
+                                  rule + "OK   \n" + rule,
+                              QStringLiteral("abc")}));
+    }
+
     // Boxes leave nothing behind: no widget, and no memory (a box that kept, say, its icon in
     // a cache would grow by kilobytes each time).
     void errorBoxesHoldMemoryFlat() {

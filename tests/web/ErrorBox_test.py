@@ -1,6 +1,8 @@
 """The error box (ErrorBox.js): every kind of failure with its exact message, Enter and Escape,
 the focus coming back, messages of any length inside the screen, and fingers."""
-from PageTest import PageTest, PhoneTest, TabletTest
+from selenium.webdriver.common.keys import Keys
+
+from PageTest import DesktopTest, PageTest, PhoneTest, TabletTest
 from web_engines import wait
 
 
@@ -51,6 +53,25 @@ class ErrorBox(PageTest):
                 " && ok.right <= innerWidth", text[-10:] + "' ist kein gültiger Gleitkommawert."))
             self.browser.press("Enter")
             self.assertTrue(self.closed("ErrorBox"))
+
+
+class ErrorBoxCopied(DesktopTest):
+    def test_ctrl_c_copies_the_box_and_a_selection_as_it_is(self):
+        self.allow_clipboard()
+        self.set_values({"Edit4": "abc"})
+        self.browser.click("Button1")
+        self.assertEqual(self.error_box(), ["Project31", "'abc' ist kein gültiger Gleitkommawert.",
+                                            "ErrorBoxOk"])
+        self.clip("before")
+        self.keys(Keys.CONTROL, "c")
+        rule = "-" * 27 + "\n"
+        self.assertEqual(self.clipped(), rule + "Project31\n" + rule +
+                         "'abc' ist kein gültiger Gleitkommawert.\n" + rule + "OK   \n" + rule)
+        self.browser.script(
+            "const text = document.getElementById('ErrorBoxMessage').firstChild;"
+            "getSelection().setBaseAndExtent(text, 1, text, 4)")
+        self.keys(Keys.CONTROL, "c")
+        self.assertEqual(self.clipped(), "abc")
 
 
 class ErrorBoxOnAPhone(PhoneTest):

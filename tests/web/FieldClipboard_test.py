@@ -11,9 +11,7 @@ from PageTest import DesktopTest
 class FieldClipboard(DesktopTest):
     def setUp(self):
         super().setUp()
-        self.browser.cdp("Browser.grantPermissions", {
-            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"],
-            "origin": self.server.url.rstrip("/")})
+        self.allow_clipboard()
 
     def cases(self):
         """A result field, a typed one, a cut result and a negative result, with their texts."""
@@ -27,15 +25,6 @@ class FieldClipboard(DesktopTest):
             "return shown.contains('cut') || shown.contains('exponent')"), "not cut")
         return [("Edit6", "1.4728000164032"), ("Edit4", "1.4700"),
                 ("Edit2", "9.99999974737875E-5"), ("Edit18", "-0.00279997661709785")]
-
-    def clip(self, text):
-        self.browser.script("return navigator.clipboard.writeText(arguments[0])", text)
-
-    def clipped(self):
-        return self.browser.script("return navigator.clipboard.readText()")
-
-    def keys(self, *keys):
-        self.browser.driver.switch_to.active_element.send_keys(*keys)
 
     def test_double_click_selects_the_whole_field(self):
         for name, text in self.cases():

@@ -133,6 +133,22 @@ class DesktopTest(PageTest):
 
     engine = Chromium
 
+    def allow_clipboard(self):
+        """The real clipboard, for the page to write and the test to read."""
+        self.browser.cdp("Browser.grantPermissions", {
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"],
+            "origin": self.server.url.rstrip("/")})
+
+    def clip(self, text):
+        self.browser.script("return navigator.clipboard.writeText(arguments[0])", text)
+
+    def clipped(self):
+        return self.browser.script("return navigator.clipboard.readText()")
+
+    def keys(self, *keys):
+        """Keys typed into the focused element, as a user's."""
+        self.browser.driver.switch_to.active_element.send_keys(*keys)
+
     def drag(self, start, end):
         for kind, at in [("mousePressed", start), ("mouseMoved", end), ("mouseReleased", end)]:
             self.browser.cdp("Input.dispatchMouseEvent", {

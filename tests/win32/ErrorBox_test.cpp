@@ -129,3 +129,21 @@ TEST(Project31, ALongPasteIsMeasuredNoMoreThanItsLength) {
 }
 
 }  // namespace
+
+// Ctrl+C in the box puts its title, message and button on the clipboard, as the system's own
+// message box does.
+TEST(ErrorBox, CtrlCCopiesTheBox) {
+    Program program;
+    program.Type("Edit4", L"abc");
+    program.Click("Button1");
+    const ErrorBox box = program.WaitForBox();
+    SetClipboard(L"before");
+    program.Key(box.ok, VK_CONTROL);
+    PostMessageW(box.ok, WM_CHAR, 3, 1);
+    const std::wstring rule = L"---------------------------\r\n";
+    const std::wstring expected = rule + L"Project31\r\n" + rule +
+                                  L"'abc' ist kein gültiger Gleitkommawert.\r\n" + rule +
+                                  L"OK   \r\n" + rule;
+    EXPECT_TRUE(WaitUntil([&] { return Clipboard() == expected; })) << Narrow(Clipboard());
+    program.CloseBox(box);
+}
