@@ -2,12 +2,42 @@
 // hear.
 #include <QAccessible>
 #include <QLabel>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
+#include <optional>
 
 #include "MainWindowTest.h"
 #include "Pictures.h"
+#include "Unit40.h"
 #include "window_rules.h"
 #include "worked_examples.h"
+
+namespace {
+
+// What xprop prints of a property, empty where it cannot run.
+QString XProperty(const QStringList& where, const char* property) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), where + QStringList{QString::fromLatin1(property)});
+    if (!xprop.waitForFinished(kPatienceMs) || xprop.exitCode() != 0) return {};
+    return QString::fromUtf8(xprop.readAllStandardOutput());
+}
+
+// The states the window manager keeps for a window (_NET_WM_STATE), where a window manager
+// says it is there (_NET_SUPPORTING_WM_CHECK on the root window).
+std::optional<QStringList> WindowManagerStates(const QWidget* window) {
+    if (!XProperty({QStringLiteral("-root")}, "_NET_SUPPORTING_WM_CHECK").contains(u"window id"))
+        return std::nullopt;
+    const QString states =
+        XProperty({QStringLiteral("-id"), QString::number(window->winId())}, "_NET_WM_STATE");
+    const qsizetype equals = states.indexOf(u'=');
+    if (equals < 0) return QStringList();
+    QStringList list = states.mid(equals + 1).split(u',', Qt::SkipEmptyParts);
+    for (QString& state : list) state = state.trimmed();
+    return list;
+}
+
+}  // namespace
 
 class Form38Test : public MainWindowTest {
     Q_OBJECT
@@ -239,6 +269,38 @@ class Form38Test : public MainWindowTest {
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         for (TImage* image : w->findChildren<TImage*>())
             QCOMPARE(image->focusPolicy(), Qt::NoFocus);
+    }
+
+    // The window starts above others; once the user switches that off in the window manager's
+    // menu (here with wmctrl, as openbox's menu does it), it stays off, also after the example
+    // window opens and closes.
+    void staysAboveUntilTheUserSaysOtherwise() {
+        if (QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty() ||
+            !WindowManagerStates(w).has_value())
+            QSKIP("needs wmctrl and a window manager that keeps _NET_WM_STATE");
+        auto above = [this] {
+            return WindowManagerStates(w)
+                .value_or(QStringList())
+                .contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(above(), kPatienceMs);
+        const QString id = QString::number(w->winId());
+        QCOMPARE(QProcess::execute(QStringLiteral("wmctrl"),
+                                   {QStringLiteral("-i"), QStringLiteral("-r"), id,
+                                    QStringLiteral("-b"), QStringLiteral("remove,above")}),
+                 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!above(), kPatienceMs);
+        for (int k = 0; k < 2; ++k) {
+            QTest::mouseClick(w->Button8, Qt::LeftButton);
+            QVERIFY(QTest::qWaitForWindowExposed(w->Form40, kPatienceMs));
+            w->Form40->close();
+            QTRY_VERIFY_WITH_TIMEOUT(!w->Form40->isVisible(), kPatienceMs);
+            w->activateWindow();
+            QTRY_VERIFY_WITH_TIMEOUT(w->isActiveWindow(), kPatienceMs);
+        }
+        // Settled: the window manager has answered everything asked of it so far.
+        QTRY_VERIFY_WITH_TIMEOUT(WindowManagerStates(w) == WindowManagerStates(w), kPatienceMs);
+        QVERIFY(!above());
     }
 
     // Every field and button has a name of its own.
