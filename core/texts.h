@@ -25,6 +25,9 @@ inline constexpr std::u16string_view kNotConverted = u"Umwandlung";
 inline constexpr std::u16string_view kNoMemory = u"kein Speicher";
 inline constexpr std::u16string_view kWindowNotCreated = u"Fenster konnte nicht erzeugt werden";
 
+// The Windows system menu's item that keeps the main window above others; it is checked at start.
+inline constexpr std::u16string_view kAlwaysOnTop = u"Always on top";
+
 // The Linux program's one line where no display can be opened or it goes away during the start
 // (written from a signal handler too, so a plain array).
 inline constexpr char kNoDisplay[] =

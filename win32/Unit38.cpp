@@ -1,11 +1,14 @@
 // The main calculator window: its events mapped to the window rules.
 #include "Unit38.h"
 
+#include <vector>
+
 #include "RegionalSettings.h"
 #include "Unit38_design.h"
 #include "Unit38_rules.h"
 #include "Unit40.h"
 #include "WideText.h"
+#include "texts.h"
 
 TForm38* Form38 = nullptr;
 
@@ -17,6 +20,12 @@ TForm38::TForm38()
     Create(L"Halvex.TForm38",
            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
            WS_EX_TOPMOST | WS_EX_CONTROLPARENT, nullptr);
+    // On top by design, and the user may switch it off, as a calculator that keeps on top lets
+    // them; every start is on top again.
+    HMENU menu = GetSystemMenu(Handle(), FALSE);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | MF_CHECKED, kAlwaysOnTop,
+                reinterpret_cast<const wchar_t*>(halvex::texts::kAlwaysOnTop.data()));
 }
 
 TForm38::~TForm38() {
@@ -38,6 +47,31 @@ void TForm38::SetText(std::string_view field, const std::u16string& text) {
 void TForm38::ShowExample() {
     if (!Form40) Form40 = std::make_unique<TForm40>(Handle());
     Form40->ShowInFront();
+}
+
+void TForm38::KeepOnTop(bool onTop) {
+    onTop_ = onTop;
+    // Windows takes the owned windows (the example window, the result fields' tooltip) along
+    // with their owner; Wine keeps an owned window above its owner and will not move the owner
+    // past it into the band or out of it. So the owned windows are let go of meanwhile.
+    std::vector<HWND> windows = {Handle()};  // this window, then the windows it owns
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM list) -> BOOL {
+            auto& windows = *reinterpret_cast<std::vector<HWND>*>(list);
+            if (GetWindow(window, GW_OWNER) == windows.front()) windows.push_back(window);
+            return TRUE;
+        },
+        LPARAM(&windows));
+    for (HWND window : windows)
+        if (window != Handle()) SetWindowLongPtrW(window, GWLP_HWNDPARENT, 0);
+    for (HWND window : windows)
+        SetWindowPos(window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (HWND window : windows)
+        if (window != Handle()) SetWindowLongPtrW(window, GWLP_HWNDPARENT, LONG_PTR(Handle()));
+    CheckMenuItem(GetSystemMenu(Handle(), FALSE), kAlwaysOnTop,
+                  MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void TForm38::Click(std::string_view control) {
@@ -62,6 +96,12 @@ LRESULT TForm38::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             if (HIWORD(wParam) == BN_CLICKED && lParam) {
                 Click(NameOf(HWND(lParam)));
+                return 0;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == kAlwaysOnTop) {
+                KeepOnTop(!onTop_);
                 return 0;
             }
             break;

@@ -13,6 +13,9 @@ class TForm40;
 
 class TForm38 : public TForm, private halvex::MainWindowView {
   public:
+    // The system menu's "Always on top" (a command of WM_SYSCOMMAND).
+    static constexpr UINT kAlwaysOnTop = 0x0010;
+
     TForm38();
     ~TForm38() override;
 
@@ -28,10 +31,15 @@ class TForm38 : public TForm, private halvex::MainWindowView {
     void Click(std::string_view control);
     // Enter: presses the focused button, or the button a focused field's Enter is bound to.
     void Enter();
+    // Puts the window and the example window in the topmost band or takes them out of it, and
+    // checks the system menu's item to match.
+    void KeepOnTop(bool onTop);
 
     std::u16string Text(std::string_view field) const override;
     void SetText(std::string_view field, const std::u16string& text) override;
     void ShowExample() override;
+
+    bool onTop_ = true;
 };
 
 // The one main window.

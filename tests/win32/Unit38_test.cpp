@@ -183,3 +183,46 @@ TEST(Project31, ClearEmptiesEveryField) {
 }
 
 }  // namespace
+
+// "Always on top" in the system menu: checked at start, and each choice takes the window and
+// its example window out of the topmost band or puts them back, an example window opened
+// meanwhile included.
+TEST(Unit38, AlwaysOnTopSwitchesBothWindowsOffAndOn) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    TApplication application;
+    TForm38 form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    HMENU menu = GetSystemMenu(form.Handle(), FALSE);
+    wchar_t item[64] = {};
+    GetMenuStringW(menu, TForm38::kAlwaysOnTop, item, 64, MF_BYCOMMAND);
+    EXPECT_STREQ(item, L"Always on top");
+    const auto topmost = [](HWND window) {
+        return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    };
+    const auto checked = [&] {
+        return (GetMenuState(menu, TForm38::kAlwaysOnTop, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    const auto choose = [&] {
+        SendMessageW(form.Handle(), WM_SYSCOMMAND, TForm38::kAlwaysOnTop, 0);
+    };
+    const auto openExample = [&] { SendMessageW(form.Control("Button8"), BM_CLICK, 0, 0); };
+    EXPECT_TRUE(topmost(form.Handle()));
+    EXPECT_TRUE(checked());
+    openExample();
+    ASSERT_TRUE(form.Form40);
+    HWND example = form.Form40->Handle();
+    EXPECT_TRUE(topmost(example));
+    for (const bool on : {false, true, false, true}) {
+        SCOPED_TRACE(on);
+        choose();
+        EXPECT_EQ(topmost(form.Handle()), on);
+        EXPECT_EQ(topmost(example), on);
+        EXPECT_EQ(checked(), on);
+    }
+    // Switched off with the example window closed, it opens again out of the band.
+    SendMessageW(example, WM_CLOSE, 0, 0);
+    choose();
+    openExample();
+    EXPECT_FALSE(topmost(form.Handle()));
+    EXPECT_FALSE(topmost(example));
+}
