@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "GnomeSettings.h"
+#include "InversePalette.h"
 
 namespace {
 
@@ -118,7 +119,11 @@ const GnomeSetting& GnomeHighContrast() {
     return *setting;
 }
 const GtkTheme& DesktopGtkTheme() {
-    static const GtkTheme* const theme = new GtkTheme(qApp);
+    static const GtkTheme* const theme = [] {
+        auto* followed = new GtkTheme(qApp);
+        FollowInverseTheme(*followed);  // first, so that the windows repaint in its palette
+        return followed;
+    }();
     return *theme;
 }
 
@@ -138,19 +143,12 @@ bool DesktopHighContrast(const design::Pair& window, const QString& gtkTheme) {
 // The desktop's colour scheme, as the application palette and the desktop's high-contrast
 // setting have it now.
 design::SystemColours DesktopColours() {
+    const QString gtkTheme = DesktopGtkTheme().Name();  // which may set the palette, at first
     const QPalette p = QApplication::palette();
     const auto pair = [&](QPalette::ColorRole text, QPalette::ColorRole background) {
         return design::Pair{RgbOf(p.color(text)), RgbOf(p.color(background))};
     };
     const design::Pair window = pair(QPalette::WindowText, QPalette::Window);
-    const QString gtkTheme = DesktopGtkTheme().Name();
-    // HighContrastInverse is white on black, though Qt's palette stays light where Qt does not
-    // take its colours from GTK.
-    if (gtkTheme == QLatin1String("HighContrastInverse") &&
-        design::Luminance(window.background) > 0.5) {
-        const design::Pair inverse{{255, 255, 255}, {0, 0, 0}};
-        return {inverse, inverse, inverse, true};
-    }
     return {window, pair(QPalette::Text, QPalette::Base),
             pair(QPalette::ButtonText, QPalette::Button), DesktopHighContrast(window, gtkTheme)};
 }

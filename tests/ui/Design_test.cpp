@@ -1,13 +1,19 @@
 // The design's fonts, colours and places on the screen, and its colours in the desktop's schemes.
 #include <gio/gio.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QMap>
+#include <QMenu>
+#include <QToolTip>
 #include <cmath>
 
 #include "MainWindowTest.h"
 #include "TResultEdit.h"
 #include "text_contrast.h"
+
+// A window's commonest colour and its text's contrast against it.
+using Look = std::pair<QColor, double>;
 
 class DesignTest : public MainWindowTest {
     Q_OBJECT
@@ -222,6 +228,87 @@ class DesignTest : public MainWindowTest {
         for (auto it = least.cbegin(); it != least.cend(); ++it)
             QVERIFY2(it.value() >= 4.5, qPrintable(figures.join(QStringLiteral(", "))));
         QVERIFY2(leastFrame >= 3, qPrintable(figures.join(QStringLiteral(", "))));
+    }
+
+    // The commonest colour of a window's pixels, and its text's contrast against it.
+    static Look LookOf(QWidget* window) {
+        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        std::vector<design::Rgb> pixels;
+        QMap<QRgb, int> counts;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb c = shot.pixel(x, y);
+                ++counts[c];
+                pixels.push_back({uchar(qRed(c)), uchar(qGreen(c)), uchar(qBlue(c))});
+            }
+        }
+        return {QColor(std::max_element(counts.cbegin(), counts.cend()).key()),
+                TextContrast(pixels)};
+    }
+
+    // How the error box, a result's tooltip and a field's context menu look.
+    void LookAtPopUps(QMap<QString, Look>& seen) {
+        w->Edit4->setText(QStringLiteral("abc"));
+        QTimer reader;
+        reader.setInterval(20);
+        connect(&reader, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            reader.stop();
+            seen[QStringLiteral("error box")] = LookOf(box);
+            box->accept();
+        });
+        reader.start();
+        w->Button1->click();
+
+        TResultEdit* result = w->findChildren<TResultEdit*>().constFirst();
+        QToolTip::showText(result->mapToGlobal(QPoint(4, 4)), QStringLiteral("1.4728"), result);
+        QWidget* tip = nullptr;
+        const auto shownTip = [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->inherits("QTipLabel") && top->isVisible()) tip = top;
+            return tip != nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownTip(), kPatienceMs);
+        seen[QStringLiteral("tooltip")] = LookOf(tip);
+        QToolTip::hideText();
+
+        std::unique_ptr<QMenu> menu(w->Edit4->createStandardContextMenu());
+        menu->popup(w->Edit4->mapToGlobal(QPoint(4, 4)));
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), kPatienceMs);
+        seen[QStringLiteral("context menu")] = LookOf(menu.get());
+        menu->close();
+    }
+
+    // Under an inverse theme the windows that open over the calculator are white on black as
+    // well: the error box, a result's tooltip and a field's context menu; switched back, the
+    // desktop's light ones again.
+    void popUpsFollowAnInverseTheme() {
+        if (!qEnvironmentVariable("HALVEX_TEST_SCHEME").contains(QLatin1String("Inverse")))
+            QSKIP("runs in the inverse theme tests");
+        QMap<QString, Look> inverse, light;
+        SwitchHighContrast(true);
+        QTRY_COMPARE_WITH_TIMEOUT(w->palette().color(QPalette::Window), QColor(Qt::black),
+                                  kPatienceMs);
+        LookAtPopUps(inverse);
+        SwitchHighContrast(false);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Edit1->palette().color(QPalette::Text), QColor(128, 0, 128),
+                                  kPatienceMs);
+        LookAtPopUps(light);
+        QCOMPARE(inverse.keys(), light.keys());
+        QCOMPARE(inverse.size(), 3);
+        QStringList wrong;
+        for (auto it = inverse.cbegin(); it != inverse.cend(); ++it) {
+            const auto [background, contrast] = it.value();
+            if (background != QColor(Qt::black) || contrast < 4.5)
+                wrong << QStringLiteral("%1 inverse: %2, text at %3:1")
+                             .arg(it.key(), background.name())
+                             .arg(contrast, 0, 'f', 2);
+            const QColor back = light.value(it.key()).first;
+            if (back.lightness() <= 128)
+                wrong << QStringLiteral("%1 switched back: %2").arg(it.key(), back.name());
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     }
 
     // The focused field or button has a mark a keyboard user finds at a glance: a frame of
