@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include "XSettings.h"
+
 namespace {
 
 // The few GIO functions followed keys need.
@@ -147,7 +149,8 @@ bool GnomeSetting::Boolean() const {
 GtkTheme::GtkTheme(QObject* parent)
     : QObject(parent),
       gnome_(new GnomeSetting("org.gnome.desktop.interface", "gtk-theme", this, "GNOME")),
-      mate_(new GnomeSetting("org.mate.interface", "gtk-theme", this, "MATE")) {
+      mate_(new GnomeSetting("org.mate.interface", "gtk-theme", this, "MATE")),
+      xsettings_(new XSettingsTheme(this)) {
     if (SessionIs("XFCE")) {
         // xfconfd replaces the file when it saves it: its folder is watched too.
         const QString folder =
@@ -166,6 +169,7 @@ GtkTheme::GtkTheme(QObject* parent)
     }
     connect(gnome_, &GnomeSetting::Changed, this, &GtkTheme::Read);
     connect(mate_, &GnomeSetting::Changed, this, &GtkTheme::Read);
+    connect(xsettings_, &XSettingsTheme::Changed, this, &GtkTheme::Read);
     Read();
 }
 
@@ -177,6 +181,8 @@ void GtkTheme::Read() {
         name = mate_->String();
     else if (xfce_)
         name = XfceThemeName(xfceFile_);
+    else if (xsettings_->Available())
+        name = xsettings_->Name();
     // GTK_THEME overrides what the desktop names, as it does for GTK's own programs.
     if (const QString forced = qEnvironmentVariable("GTK_THEME"); !forced.isEmpty()) name = forced;
     name = name.section(QLatin1Char(':'), 0, 0);

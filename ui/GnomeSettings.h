@@ -7,6 +7,7 @@
 #include <QString>
 
 class QFileSystemWatcher;
+class XSettingsTheme;
 
 // Whether the session is `desktop`'s (a name of XDG_CURRENT_DESKTOP, such as "GNOME").
 bool SessionIs(const char* desktop);
@@ -35,8 +36,9 @@ class GnomeSetting : public QObject {
 };
 
 // The GTK theme the desktop names, followed while it runs: GNOME's and MATE's `gtk-theme` key,
-// Xfce's settings file (xfconf's xsettings channel, which xfsettingsd announces to GTK). In other
-// sessions GTK_THEME, as it was at the start.
+// Xfce's settings file (xfconf's xsettings channel, which xfsettingsd announces to GTK); in other
+// X11 sessions (Cinnamon's, say) the one their settings daemon announces. GTK_THEME, as it was at
+// the start, overrides them.
 class GtkTheme : public QObject {
     Q_OBJECT
 
@@ -57,4 +59,5 @@ class GtkTheme : public QObject {
     GnomeSetting* mate_;
     QFileSystemWatcher* xfce_ = nullptr;
     QString xfceFile_;
+    XSettingsTheme* xsettings_;
 };

@@ -133,12 +133,17 @@ class DesignTest : public MainWindowTest {
 
     // Switches the desktop into high contrast (or back) as HALVEX_TEST_SWITCH says, the way the
     // desktop does while Halvex runs: "<schema> <key> <on> <off>" sets a GSettings key (values in
-    // GVariant text), "xfconf <on> <off>" replaces Xfce's settings file with that theme name.
+    // GVariant text), "xfconf <on> <off>" replaces Xfce's settings file with that theme name,
+    // "xsettings <on> <off>" has a settings daemon announce it.
     static void SwitchHighContrast(bool on) {
         const QStringList words =
             qEnvironmentVariable("HALVEX_TEST_SWITCH").split(QLatin1Char(' '));
         if (words[0] == QLatin1String("xfconf")) {
             QVERIFY(WriteXfceTheme(words[on ? 1 : 2]));
+            return;
+        }
+        if (words[0] == QLatin1String("xsettings")) {
+            QVERIFY(AnnounceXSettingsTheme(words[on ? 1 : 2]));
             return;
         }
         GSettings* settings = g_settings_new(qPrintable(words[0]));

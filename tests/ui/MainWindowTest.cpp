@@ -1,5 +1,7 @@
 #include "MainWindowTest.h"
 
+#include <xcb/xcb.h>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <cstdlib>
+#include <cstring>
 
 ErrorSeen WithErrorBox(const std::function<void()>& action) {
     ErrorSeen seen;
@@ -145,6 +149,91 @@ bool WriteXfceTheme(const QString& name) {
                    .arg(name)
                    .toUtf8());
     return file.commit();
+}
+
+QByteArray XSettingsBytes(const QList<std::pair<QByteArray, QByteArray>>& strings, bool msbFirst) {
+    QByteArray bytes;
+    const auto card16 = [&](quint16 n) {
+        bytes.append(msbFirst ? char(n >> 8) : char(n)).append(msbFirst ? char(n) : char(n >> 8));
+    };
+    const auto card32 = [&](quint32 n) {
+        for (int k = 0; k < 4; ++k) bytes.append(char(n >> (msbFirst ? 24 - 8 * k : 8 * k)));
+    };
+    const auto padded = [&](const QByteArray& text) {
+        bytes.append(text).append((4 - text.size() % 4) % 4, '\0');
+    };
+    const auto head = [&](char type, const QByteArray& name) {
+        bytes.append(type).append('\0');
+        card16(quint16(name.size()));
+        padded(name);
+        card32(7);  // the serial of its last change
+    };
+    bytes.append(char(msbFirst)).append(3, '\0');
+    card32(7);
+    card32(quint32(2 + strings.size()));
+    head(0, "Net/DoubleClickTime");
+    card32(400);
+    head(2, "Gtk/Color");
+    for (quint16 channel : {0x1000, 0x2000, 0x3000, 0xffff}) card16(channel);
+    for (const auto& [name, value] : strings) {
+        head(1, name);
+        card32(quint32(value.size()));
+        padded(value);
+    }
+    return bytes;
+}
+
+bool AnnounceXSettingsTheme(const QString& name) {
+    static xcb_connection_t* daemon = nullptr;
+    static xcb_window_t window = 0;
+    static xcb_atom_t settings = 0;
+    static QByteArray selectionName;
+    if (name.isEmpty()) {
+        if (daemon) xcb_disconnect(daemon);  // its window goes with it
+        daemon = nullptr;
+        return true;
+    }
+    const auto atom = [](const char* atomName) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            daemon, xcb_intern_atom(daemon, false, std::strlen(atomName), atomName), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    };
+    xcb_screen_t* screen = nullptr;
+    if (!daemon) {
+        int number = 0;
+        daemon = xcb_connect(nullptr, &number);
+        if (xcb_connection_has_error(daemon)) return false;
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(daemon));
+        for (int k = 0; k < number; ++k) xcb_screen_next(&screens);
+        screen = screens.data;
+        selectionName = "_XSETTINGS_S" + QByteArray::number(number);
+        window = xcb_generate_id(daemon);
+        xcb_create_window(daemon, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        settings = atom("_XSETTINGS_SETTINGS");
+    }
+    const QByteArray bytes =
+        XSettingsBytes({{"Net/IconThemeName", "elementary"}, {"Net/ThemeName", name.toUtf8()}});
+    xcb_change_property(daemon, XCB_PROP_MODE_REPLACE, window, settings, settings, 8,
+                        quint32(bytes.size()), bytes.constData());
+    if (screen) {
+        const xcb_atom_t selection = atom(selectionName.constData());
+        xcb_set_selection_owner(daemon, window, selection, XCB_CURRENT_TIME);
+        xcb_client_message_event_t manager = {};
+        manager.response_type = XCB_CLIENT_MESSAGE;
+        manager.format = 32;
+        manager.window = screen->root;
+        manager.type = atom("MANAGER");
+        manager.data.data32[0] = XCB_CURRENT_TIME;
+        manager.data.data32[1] = selection;
+        manager.data.data32[2] = window;
+        xcb_send_event(daemon, false, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&manager));
+    }
+    xcb_flush(daemon);
+    return true;
 }
 
 int RunWindowTest(int argc, char** argv, const std::function<int(int, char**)>& run) {

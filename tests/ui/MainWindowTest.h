@@ -58,6 +58,16 @@ QImage Stock(const QLineEdit* field, const QString& text, const QRect& inside);
 // Writes Xfce's xsettings channel file with this theme name, replacing it as xfconfd does.
 bool WriteXfceTheme(const QString& name);
 
+// The bytes of an _XSETTINGS_SETTINGS property in either byte order: an integer and a colour
+// setting first, then these string settings (name, value).
+QByteArray XSettingsBytes(const QList<std::pair<QByteArray, QByteArray>>& strings,
+                          bool msbFirst = false);
+
+// Plays an X11 desktop's settings daemon announcing this theme name, on a connection of its own:
+// the first call starts it (it takes the selection and tells the root window), later ones change
+// the name; an empty name ends it.
+bool AnnounceXSettingsTheme(const QString& name);
+
 // The main window, shown once for all the tests of a program; before each test it is active
 // and cleared.
 class MainWindowTest : public QObject {
