@@ -37,6 +37,11 @@ SIZE TextSize(HWND label, HFONT font) {
     RECT r = {};
     DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), int(text.size()), &r,
               DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    // That is the text's advance. The last glyph's ink reaches to its black box, and smoothing
+    // may ink one column past that: room for it when its right bearing does not leave it.
+    ABC last = {};
+    if (!text.empty() && GetCharABCWidthsW(dc, text.back(), text.back(), &last))
+        r.right += std::max(0, 1 - last.abcC);
     SelectObject(dc, old);
     ReleaseDC(label, dc);
     return {r.right, r.bottom};

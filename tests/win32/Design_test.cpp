@@ -107,6 +107,59 @@ TEST(Project31, LayoutScalesWithThePixelsPerInch) {
     SetLogPixels(96);
 }
 
+// How far a text's ink reaches to the right, drawn from x = 0 in a font of the design at these
+// pixels per inch: the last glyph's ink may stand out past its advance.
+int InkWidth(const std::wstring& text, const design::Font& f, UINT dpi) {
+    LOGFONTW logFont = {};
+    logFont.lfHeight = -MulDiv(f.pixels, int(dpi), 96);
+    logFont.lfWeight = f.bold ? FW_BOLD : FW_NORMAL;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfQuality = CLEARTYPE_QUALITY;
+    const std::string_view ascii = f.family;
+    const std::wstring family(ascii.begin(), ascii.end());
+    lstrcpynW(logFont.lfFaceName, family.c_str(), LF_FACESIZE);
+    HFONT font = CreateFontIndirectW(&logFont);
+    const SIZE size = {LONG(text.size()) * logFont.lfHeight * -2 + 16, -logFont.lfHeight * 3};
+    HBITMAP bitmap = TopDownBitmap(size);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap), oldFont = SelectObject(dc, font);
+    RECT all = {0, 0, size.cx, size.cy};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text.c_str(), int(text.size()), &all, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteDC(dc);
+    DeleteObject(font);
+    const std::vector<DWORD> pixels = PixelsOf(bitmap);
+    DeleteObject(bitmap);
+    int width = 0;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = width; x < size.cx; ++x)
+            if (pixels[size_t(y * size.cx + x)] != 0xFFFFFF) width = x + 1;
+    return width;
+}
+
+// Every label is as wide as its caption's ink, the last glyph's overhang included, at 100 %,
+// 125 % and 150 %: none cuts a pixel column of its last letter.
+TEST(Project31, LabelsHoldTheirCaptionsWholeAtEveryScale) {
+    for (UINT dpi : {96u, 120u, 144u}) {
+        SCOPED_TRACE(dpi);
+        SetLogPixels(dpi);
+        Program program;
+        for (const design::Control& c : design::TForm38::kControls) {
+            if (c.kind != design::Kind::Label) continue;
+            HWND label = program.Control(c.name);
+            const RECT r = ClientRectOf(label, program.Main());
+            const std::wstring caption = Text(label);
+            EXPECT_GE(r.right - r.left, InkWidth(caption, c.font, dpi))
+                << c.name << " \"" << Narrow(caption) << "\"";
+        }
+    }
+    SetLogPixels(96);
+}
+
 // What is wrong with the focus mark beside a control, read along its middle row from 8 pixels
 // left of it to its own edge: bands at least 2 px wide, each at least 3:1 against what it
 // touches (the control's edge, the other band, the window); "" when nothing is.
