@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "GnomeSettings.h"
+#include "DesktopSettings.h"
 #include "format_settings.h"
 
 RegionalSettings::RegionalSettings(QObject* parent) : QObject(parent) {
@@ -32,9 +32,9 @@ void RegionalSettings::ApplyDesktopLocale(const QString& name) {
 }
 
 void RegionalSettings::WatchGnome() {
-    auto* region = new GnomeSetting("org.gnome.system.locale", "region", this);
+    auto* region = new GSettingsKey("org.gnome.system.locale", "region", this);
     if (!region->Available()) return;
-    connect(region, &GnomeSetting::Changed, this,
+    connect(region, &GSettingsKey::Changed, this,
             [this, region] { ApplyDesktopLocale(region->String()); });
 }
 

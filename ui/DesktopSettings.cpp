@@ -1,5 +1,5 @@
 // The desktop's settings: GSettings through GIO, loaded at run time, and Xfce's settings file.
-#include "GnomeSettings.h"
+#include "DesktopSettings.h"
 
 #include <dlfcn.h>
 #include <gio/gio.h>  // declarations only: GIO is loaded where GNOME's settings are followed
@@ -104,7 +104,7 @@ bool SessionIs(const char* desktop) {
         .contains(QLatin1String(desktop), Qt::CaseInsensitive);
 }
 
-GnomeSetting::GnomeSetting(const char* schema, const char* key, QObject* parent,
+GSettingsKey::GSettingsKey(const char* schema, const char* key, QObject* parent,
                            const char* desktop)
     : QObject(parent), key_(key) {
     if (!HasSchema(desktop, schema)) return;
@@ -120,7 +120,7 @@ GnomeSetting::GnomeSetting(const char* schema, const char* key, QObject* parent,
 
     settings_ = gio->settingsNew(schema);
     auto changed = +[](GSettings*, const gchar*, gpointer self) {
-        Q_EMIT static_cast<GnomeSetting*>(self)->Changed();
+        Q_EMIT static_cast<GSettingsKey*>(self)->Changed();
     };
     const QByteArray signal = QByteArrayLiteral("changed::") + key;
     gio->signalConnectData(settings_, signal.constData(), G_CALLBACK(changed), this, nullptr,
@@ -129,11 +129,11 @@ GnomeSetting::GnomeSetting(const char* schema, const char* key, QObject* parent,
     gio->variantUnref(gio->getValue(static_cast<GSettings*>(settings_), key));
 }
 
-GnomeSetting::~GnomeSetting() {
+GSettingsKey::~GSettingsKey() {
     if (settings_) LoadGio()->objectUnref(settings_);
 }
 
-QString GnomeSetting::String() const {
+QString GSettingsKey::String() const {
     if (!settings_) return {};
     const Gio* gio = LoadGio();
     gchar* value = gio->getString(static_cast<GSettings*>(settings_), key_);
@@ -142,14 +142,14 @@ QString GnomeSetting::String() const {
     return text;
 }
 
-bool GnomeSetting::Boolean() const {
+bool GSettingsKey::Boolean() const {
     return settings_ && LoadGio()->getBoolean(static_cast<GSettings*>(settings_), key_);
 }
 
 GtkTheme::GtkTheme(QObject* parent)
     : QObject(parent),
-      gnome_(new GnomeSetting("org.gnome.desktop.interface", "gtk-theme", this, "GNOME")),
-      mate_(new GnomeSetting("org.mate.interface", "gtk-theme", this, "MATE")),
+      gnome_(new GSettingsKey("org.gnome.desktop.interface", "gtk-theme", this, "GNOME")),
+      mate_(new GSettingsKey("org.mate.interface", "gtk-theme", this, "MATE")),
       xsettings_(new XSettingsTheme(this)) {
     if (SessionIs("XFCE")) {
         // xfconfd replaces the file when it saves it: its folder is watched too.
@@ -167,8 +167,8 @@ GtkTheme::GtkTheme(QObject* parent)
         connect(xfce_, &QFileSystemWatcher::directoryChanged, this, watch);
         connect(xfce_, &QFileSystemWatcher::fileChanged, this, watch);
     }
-    connect(gnome_, &GnomeSetting::Changed, this, &GtkTheme::Read);
-    connect(mate_, &GnomeSetting::Changed, this, &GtkTheme::Read);
+    connect(gnome_, &GSettingsKey::Changed, this, &GtkTheme::Read);
+    connect(mate_, &GSettingsKey::Changed, this, &GtkTheme::Read);
     connect(xsettings_, &XSettingsTheme::Changed, this, &GtkTheme::Read);
     Read();
 }

@@ -12,15 +12,15 @@ class XSettingsTheme;
 // Whether the session is `desktop`'s (a name of XDG_CURRENT_DESKTOP, such as "GNOME").
 bool SessionIs(const char* desktop);
 
-class GnomeSetting : public QObject {
+class GSettingsKey : public QObject {
     Q_OBJECT
 
   public:
     // Follows `key` of `schema` (a schema id, such as "org.gnome.system.locale") in a session of
     // `desktop` (a name of XDG_CURRENT_DESKTOP).
-    GnomeSetting(const char* schema, const char* key, QObject* parent = nullptr,
+    GSettingsKey(const char* schema, const char* key, QObject* parent = nullptr,
                  const char* desktop = "GNOME");
-    ~GnomeSetting() override;
+    ~GSettingsKey() override;
 
     // Whether the key is followed: a GNOME session with the schema and its key installed.
     bool Available() const { return settings_ != nullptr; }
@@ -55,8 +55,8 @@ class GtkTheme : public QObject {
     void Read();
 
     QString name_;
-    GnomeSetting* gnome_;
-    GnomeSetting* mate_;
+    GSettingsKey* gnome_;
+    GSettingsKey* mate_;
     QFileSystemWatcher* xfce_ = nullptr;
     QString xfceFile_;
     XSettingsTheme* xsettings_;
