@@ -1,7 +1,6 @@
 // The application object: title, start, and where a failure that leaves a handler is reported.
 #include "Application.h"
 
-#include "Design.h"
 #include "ErrorBox.h"
 #include "RegionalSettings.h"
 #include "window_rules.h"
@@ -26,7 +25,7 @@ TApplication::TApplication() {
     TakeRegionalSettings();
 }
 
-int TApplication::Run() {
+int TApplication::Run(void (*focusMoved)()) {
     MSG message;
     HWND focus = nullptr;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -36,10 +35,10 @@ int TApplication::Run() {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        // The focus marks follow the focus, which any message may have moved.
+        // Whoever follows the focus hears of it, as any message may have moved it.
         if (GetFocus() != focus) {
             focus = GetFocus();
-            TForm::FocusMoved();
+            focusMoved();
         }
     }
     return int(message.wParam);

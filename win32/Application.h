@@ -15,8 +15,9 @@ class TApplication {
     // lowercased; the error box's caption.
     const std::wstring& Title() const { return title_; }
 
-    // Processes messages until the main window ends the loop; returns the exit code.
-    int Run();
+    // Processes messages until the main window ends the loop; returns the exit code. Calls
+    // focusMoved whenever the focus has moved (the focus marks follow it).
+    int Run(void (*focusMoved)());
 
     // Reports a failure that left an event handler and lets the program carry on: cancels any
     // mouse capture, then shows the error box owned by the active window, with the program's

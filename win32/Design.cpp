@@ -7,7 +7,6 @@
 #include <vssym32.h>
 
 #include <algorithm>
-#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -22,12 +21,6 @@
 #include "utf.h"
 
 namespace {
-
-// The windows alive, whose focus marks follow the focus.
-std::set<TForm*>& Forms() {
-    static std::set<TForm*> forms;
-    return forms;
-}
 
 // A label is as large as its caption in its font, as fonts differ between systems.
 SIZE TextSize(HWND label, HFONT font) {
@@ -51,10 +44,13 @@ SIZE TextSize(HWND label, HFONT font) {
 
 TForm::TForm(const design::Window& window, std::span<const design::Control> controls,
              const char* const* tabOrder, const design::Connection* connections)
-    : window_(window), controls_(controls), tabOrder_(tabOrder), connections_(connections) {}
+    : window_(window),
+      controls_(controls),
+      tabOrder_(tabOrder),
+      connections_(connections),
+      focusMark_(window, [this](HWND control) { return DesignOf(control); }) {}
 
 TForm::~TForm() {
-    Forms().erase(this);
     if (hwnd_) DestroyWindow(hwnd_);
     for (const auto& [face, font] : fonts_) DeleteObject(font);
 }
@@ -79,66 +75,6 @@ const design::Connection* TForm::ConnectionOf(std::string_view sender,
     return design::ConnectionOf(connections_, sender, signal);
 }
 
-void TForm::FocusMoved() {
-    for (TForm* form : Forms()) form->FollowFocus();
-}
-
-void TForm::FollowFocus() {
-    HWND focus = GetFocus();
-    const design::Control* c = focus && GetParent(focus) == hwnd_ ? DesignOf(focus) : nullptr;
-    HWND marked = c && design::TakesFocus(c->kind) ? focus : nullptr;
-    if (marked == marked_) return;
-    for (HWND control : {marked_, marked}) {
-        if (!control) continue;
-        const RECT place = MarkPlace(control);
-        InvalidateRect(hwnd_, &place, TRUE);
-    }
-    marked_ = marked;
-}
-
-RECT TForm::MarkPlace(HWND control) const {
-    RECT r;
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
-    const int room = 2 * Scaled(design::kFocusMarkWidth);
-    InflateRect(&r, room, room);
-    return r;
-}
-
-// The focus mark: bands of design::kFocusMarkWidth pixels round the focused field or button, on
-// the window, in colours that stand out from the control's edge and background and from the
-// window (design::FocusMarkColoursFor); the system's own mark (a caret, a dotted frame) is
-// hard to find.
-void TForm::PaintFocusMark(HDC dc) {
-    if (!marked_ || !IsWindowVisible(marked_)) return;
-    const design::Control* c = DesignOf(marked_);
-    const design::SystemColours desktop = DesktopColours();
-    const design::Surface surface =
-        c->kind == design::Kind::Button ? design::Surface::Button : design::Surface::Field;
-    const auto rgb = [](COLORREF c) {
-        return design::Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
-    };
-    const design::FocusMarkColours colours = design::FocusMarkColoursFor(
-        {design::ColoursToPaint(surface, c, window_, desktop).background,
-         rgb(GetSysColor(COLOR_BTNSHADOW))},
-        design::ColoursToPaint(design::Surface::Window, nullptr, window_, desktop).background,
-        desktop, rgb(GetSysColor(COLOR_HIGHLIGHT)));
-    const int width = Scaled(design::kFocusMarkWidth);
-    RECT band = MarkPlace(marked_);
-    InflateRect(&band, -2 * width, -2 * width);  // the control itself
-    const auto paint = [&](const design::Rgb& colour) {
-        InflateRect(&band, width, width);
-        HBRUSH brush = BrushOf(colour);
-        const RECT sides[] = {{band.left, band.top, band.right, band.top + width},
-                              {band.left, band.bottom - width, band.right, band.bottom},
-                              {band.left, band.top, band.left + width, band.bottom},
-                              {band.right - width, band.top, band.right, band.bottom}};
-        for (const RECT& side : sides) FillRect(dc, &side, brush);
-    };
-    paint(colours.inner);
-    if (colours.outer != colours.inner) paint(colours.outer);
-}
-
 void TForm::Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND owner) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW type = {};
@@ -154,7 +90,7 @@ void TForm::Create(const wchar_t* className, DWORD style, DWORD exStyle, HWND ow
     hwnd_ = CreateWindowExW(exStyle, className, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                             window_.width, window_.height, owner, nullptr, instance, this);
     if (!hwnd_) throw std::runtime_error(halvex::ToUtf8(halvex::texts::kWindowNotCreated));
-    Forms().insert(this);
+    focusMark_.Attach(hwnd_);
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, LPARAM(WindowIcon()));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, LPARAM(WindowIcon()));
 
@@ -350,7 +286,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetViewportOrgEx(dc, origin_.x, origin_.y, nullptr);
             Application->Guard([&] { PaintPictures(dc); });
             SetViewportOrgEx(dc, 0, 0, nullptr);
-            Application->Guard([&] { PaintFocusMark(dc); });
+            Application->Guard([&] { focusMark_.Paint(dc); });
             EndPaint(hwnd_, &paint);
             return 0;
         }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "FocusMark.h"
 #include "design_data.h"
 
 // The identifier of a window's control: its place in the design's list, above the identifiers
@@ -34,10 +35,6 @@ class TForm {
     std::string_view NameOf(HWND control) const;
     // Where the design binds a signal of a control, or null.
     const design::Connection* ConnectionOf(std::string_view sender, std::string_view signal) const;
-    // Puts the focus mark around this window's focused field or button, or takes it away.
-    void FollowFocus();
-    // Every window's focus mark follows the focus, wherever it moved.
-    static void FocusMoved();
 
   protected:
     // Creates the window with its client area at the design size and its controls, owned by
@@ -58,9 +55,6 @@ class TForm {
     // Places the controls and makes the fonts for a DPI.
     void Layout(UINT dpi);
     void PaintPictures(HDC dc);
-    // The focus mark's place around a control, in client pixels, with room for two bands.
-    RECT MarkPlace(HWND control) const;
-    void PaintFocusMark(HDC dc);
     LRESULT DrawButton(NMCUSTOMDRAW& draw);
     const design::Control* DesignOf(HWND control) const;
     // The focus when the window is left, and back when it is active again (at first, the first
@@ -79,6 +73,6 @@ class TForm {
     std::map<std::tuple<std::string_view, bool, int>, HFONT> fonts_;  // by face and size
     std::wstring toolTipText_;
     HWND focus_ = nullptr;
-    HWND marked_ = nullptr;  // the control the focus mark is around
     DWORD selectionStart_ = 0, selectionEnd_ = 0;
+    FocusMark focusMark_;
 };

@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include "Application.h"
+#include "FocusMark.h"
 #include "Fonts.h"
 #include "Unit38.h"
 
@@ -22,7 +23,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
         // Normal, maximized or minimized as the program was started.
         ShowWindow(form.Handle(), show);
         UpdateWindow(form.Handle());
-        exitCode = application.Run();
+        exitCode = application.Run(FocusMark::FocusMoved);
     });
     CoUninitialize();
     return exitCode;
