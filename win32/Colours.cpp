@@ -1,7 +1,12 @@
 // Colours: the colour rule in the desktop's colours.
 #include "Colours.h"
 
+#include <uxtheme.h>
+#include <vssym32.h>
+
 #include <map>
+
+#include "WideText.h"
 
 namespace {
 
@@ -40,4 +45,43 @@ HBRUSH Apply(HDC dc, const design::Pair& colours) {
     SetTextColor(dc, Ref(colours.text));
     SetBkColor(dc, Ref(colours.background));
     return BrushOf(colours.background);
+}
+
+LRESULT DrawButton(NMCUSTOMDRAW& draw, const design::Control* c, const design::Window& window,
+                   int focusInset) {
+    if (draw.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
+    const design::SystemColours desktop = DesktopColours();
+    const design::Pair colours =
+        design::ColoursToPaint(design::Surface::Button, c, window, desktop);
+    if (!c || colours == desktop.button) return CDRF_DODEFAULT;
+    // A themed push button draws its caption in the theme's colour; the design's is drawn here
+    // over the button's own background and frame.
+    const bool pressed = draw.uItemState & CDIS_SELECTED;
+    const bool focused = draw.uItemState & CDIS_FOCUS;
+    const bool hot = draw.uItemState & CDIS_HOT;
+    if (HTHEME theme = OpenThemeData(draw.hdr.hwndFrom, L"BUTTON")) {
+        const int state = pressed   ? PBS_PRESSED
+                          : hot     ? PBS_HOT
+                          : focused ? PBS_DEFAULTED
+                                    : PBS_NORMAL;
+        DrawThemeBackground(theme, draw.hdc, BP_PUSHBUTTON, state, &draw.rc, nullptr);
+        CloseThemeData(theme);
+    } else {
+        RECT frame = draw.rc;
+        DrawFrameControl(draw.hdc, &frame, DFC_BUTTON,
+                         DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    }
+    RECT text = draw.rc;
+    if (pressed) OffsetRect(&text, 1, 1);
+    const std::u16string caption = TextOf(draw.hdr.hwndFrom);
+    SetBkMode(draw.hdc, TRANSPARENT);
+    SetTextColor(draw.hdc, Ref(colours.text));
+    DrawTextW(draw.hdc, reinterpret_cast<const wchar_t*>(caption.c_str()), int(caption.size()),
+              &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (focused && !(SendMessageW(draw.hdr.hwndFrom, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+        RECT focus = draw.rc;
+        InflateRect(&focus, -focusInset, -focusInset);
+        DrawFocusRect(draw.hdc, &focus);
+    }
+    return CDRF_SKIPDEFAULT;
 }

@@ -55,7 +55,6 @@ class TForm {
     // Places the controls and makes the fonts for a DPI.
     void Layout(UINT dpi);
     void PaintPictures(HDC dc);
-    LRESULT DrawButton(NMCUSTOMDRAW& draw);
     const design::Control* DesignOf(HWND control) const;
     // The focus when the window is left, and back when it is active again (at first, the first
     // control in tab order), with the caret and selection of a field, as dialogs do it.
