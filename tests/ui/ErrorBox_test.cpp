@@ -83,7 +83,9 @@ class ErrorBoxTest : public MainWindowTest {
         copier.setInterval(20);
         connect(&copier, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || !QApplication::focusWidget()) return;
+            // Once the box has the focus: keys go where the focus is.
+            if (!box || !box->isVisible() || !box->isAncestorOf(QApplication::focusWidget()))
+                return;
             copier.stop();
             title = box->windowTitle();
             QApplication::clipboard()->setText(QStringLiteral("before"));
