@@ -57,7 +57,11 @@ void CopyText(HWND owner, std::u16string_view text) {
         if (c == u'\n') lines += u'\r';
         lines += c;
     }
-    if (!OpenClipboard(owner)) return;
+    // Another program (a clipboard manager, one reading what was copied) may hold the clipboard
+    // for a moment: it is asked again for a while before the copy is given up.
+    bool open = false;
+    for (int attempt = 0; attempt < 50 && !(open = OpenClipboard(owner)); ++attempt) Sleep(10);
+    if (!open) return;
     EmptyClipboard();
     const size_t bytes = (lines.size() + 1) * sizeof(char16_t);
     if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
