@@ -25,10 +25,9 @@ std::pair<std::wstring, std::wstring> AccessibleText(HWND window) {
     return texts;
 }
 
-TEST(Project31, ScreenReadersHearTheDesignsNames) {
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    TApplication application;
-    TForm38 form;
+TEST(Accessibility, ScreenReadersHearTheDesignsNames) {
+    MainWindowInProcess window(false);
+    TForm38& form = window.Form();
     int named = 0;
     for (const design::Control& c : design::TForm38::kControls) {
         if (c.kind == design::Kind::Picture || !*c.accessibleName) continue;

@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST(Project31, TitleComesFromTheProgramFilesName) {
+TEST(Application, TitleComesFromTheProgramFilesName) {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     const std::wstring copy = std::wstring(folder) + L"LEVEL.CALC.EXE";
@@ -18,7 +18,7 @@ TEST(Project31, TitleComesFromTheProgramFilesName) {
     DeleteFileW(copy.c_str());
 }
 
-TEST(Project31, StartsAsTheShowCommandAsks) {
+TEST(Application, StartsAsTheShowCommandAsks) {
     {
         Program program(gProgram, SW_SHOWMAXIMIZED);
         EXPECT_TRUE(WaitUntil([&] { return IsZoomed(program.Main()) != 0; }));

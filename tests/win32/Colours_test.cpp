@@ -53,7 +53,7 @@ std::vector<COLORREF> ScreenPixels(HWND window) {
 
 // In a dark scheme (High Contrast Black's colours) the values in the fields stay readable: the
 // text and the background the field shows reach a contrast of 4.5:1.
-TEST(Project31, FieldsStayReadableInADarkScheme) {
+TEST(Colours, FieldsStayReadableInADarkScheme) {
     const SchemeColours scheme({{L"Window", L"0 0 0"},
                                 {L"WindowText", L"255 255 255"},
                                 {L"ButtonFace", L"0 0 0"},

@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST(Project31, LayoutScalesWithThePixelsPerInch) {
+TEST(Design, LayoutScalesWithThePixelsPerInch) {
     SetLogPixels(144);
     {
         Program program;
@@ -143,7 +143,7 @@ int InkWidth(const std::wstring& text, const design::Font& f, UINT dpi) {
 
 // Every label is as wide as its caption's ink, the last glyph's overhang included, at 100 %,
 // 125 % and 150 %: none cuts a pixel column of its last letter.
-TEST(Project31, LabelsHoldTheirCaptionsWholeAtEveryScale) {
+TEST(Design, LabelsHoldTheirCaptionsWholeAtEveryScale) {
     for (UINT dpi : {96u, 120u, 144u}) {
         SCOPED_TRACE(dpi);
         SetLogPixels(dpi);
@@ -183,7 +183,7 @@ std::string FocusMarkFault(const Rows& row, design::Rgb window) {
     return "";
 }
 
-TEST(Project31, AFocusMarkFoundAtAGlance) {
+TEST(Design, AFocusMarkFoundAtAGlance) {
     Program program;
     const design::Rgb window = design::RgbOf(design::TForm38::kWindow.background);
     // The row beside a control as the screen shows it.

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Project31, FailuresShowOneStopBoxAndLeaveTheFieldsAsTheyWere) {
+TEST(ErrorBox, FailuresShowOneStopBoxAndLeaveTheFieldsAsTheyWere) {
     Program program;
     struct Case {
         const wchar_t *first, *second, *message;
@@ -44,7 +44,7 @@ TEST(Project31, FailuresShowOneStopBoxAndLeaveTheFieldsAsTheyWere) {
 
 // The long word is of letters: Wine's edit control takes time growing with the square of a run
 // of digits (100,000 take 5 to 30 s to set), which would time this box out for Wine's sake.
-TEST(Project31, AVeryLongMessageKeepsItsEndsAndItsButtonOnTheScreen) {
+TEST(ErrorBox, AVeryLongMessageKeepsItsEndsAndItsButtonOnTheScreen) {
     Program program;
     for (const std::wstring& pasted : {std::wstring(100000, L'x'), [] {
                                            std::wstring words;
@@ -75,7 +75,7 @@ TEST(Project31, AVeryLongMessageKeepsItsEndsAndItsButtonOnTheScreen) {
 }
 
 // A pasted 1,000,000-character word gets its box, as the same length with spaces does.
-TEST(Project31, AMillionCharacterWordGetsItsBox) {
+TEST(ErrorBox, AMillionCharacterWordGetsItsBox) {
     Program program;
     std::wstring spaced(1000000, L'x');
     for (size_t k = 7; k < spaced.size(); k += 8) spaced[k] = L' ';
@@ -94,7 +94,7 @@ TEST(Project31, AMillionCharacterWordGetsItsBox) {
 // never more wrapped text than a screenful, whatever the length, for Wine takes time growing
 // with the square of the length to measure wrapped text. Counted in the characters measured,
 // for a word and for words, at 100,000 and 1,000,000 characters.
-TEST(Project31, ALongPasteIsMeasuredNoMoreThanItsLength) {
+TEST(ErrorBox, ALongPasteIsMeasuredNoMoreThanItsLength) {
     NONCLIENTMETRICSW metrics = {};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);

@@ -5,7 +5,7 @@ namespace {
 
 // At 192 pixels per inch a picture shows the picture drawn at twice the size pixel for pixel,
 // not its 1x picture enlarged.
-TEST(Project31, PicturesAtTwiceTheScaleAreTheOnesDrawnForIt) {
+TEST(Pictures, PicturesAtTwiceTheScaleAreTheOnesDrawnForIt) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));  // for WIC
     SetLogPixels(192);
     {
@@ -33,7 +33,7 @@ TEST(Project31, PicturesAtTwiceTheScaleAreTheOnesDrawnForIt) {
 
 // At 120 pixels per inch (125 %, the commonest laptop setting) a picture shows the one drawn at
 // twice the size scaled down smoothly, not its 1x picture enlarged, which looks soft.
-TEST(Project31, PicturesAt125PercentAreTheSharpOnesScaledDown) {
+TEST(Pictures, PicturesAt125PercentAreTheSharpOnesScaledDown) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));  // for WIC
     SetLogPixels(120);
     {

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -463,3 +464,21 @@ inline void SetLogPixels(DWORD dpi) {
                    sizeof dpi);
     RegCloseKey(key);
 }
+
+// The main window made in this test's own process, as the program makes it (COM for its
+// pictures, the application object), for tests that reach into its controls; shown unless
+// `shown` is false.
+class MainWindowInProcess {
+  public:
+    explicit MainWindowInProcess(bool shown = true) {
+        if (shown) ShowWindow(form_->Handle(), SW_SHOW);
+    }
+    TForm38& Form() { return *form_; }
+
+  private:
+    struct Com {
+        Com() { EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+    } com_;
+    TApplication application_;
+    std::unique_ptr<TForm38> form_ = std::make_unique<TForm38>();
+};

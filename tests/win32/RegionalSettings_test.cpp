@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST(Project31, DecimalSeparatorComesFromTheRegionalSettingsAtStart) {
+TEST(RegionalSettings, DecimalSeparatorComesFromTheRegionalSettingsAtStart) {
     SetDecimalSymbol(L",");
     {
         Program program;
@@ -19,10 +19,9 @@ TEST(Project31, DecimalSeparatorComesFromTheRegionalSettingsAtStart) {
 // another process never reaches a running program there, broadcast or not. The settings are
 // therefore changed inside this process (as the regional settings dialog does inside its own,
 // with SetLocaleInfo) and the main window is sent the broadcast's message.
-TEST(Project31, DecimalSeparatorFollowsTheSettingsChangeMessage) {
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));  // pictures
-    TApplication application;
-    TForm38 form;
+TEST(RegionalSettings, DecimalSeparatorFollowsTheSettingsChangeMessage) {
+    MainWindowInProcess window(false);
+    TForm38& form = window.Form();
     const auto buy = [&](const wchar_t* price, const wchar_t* pips) {
         SetWindowTextW(form.Control("Edit4"), price);
         SetWindowTextW(form.Control("Edit5"), pips);

@@ -66,20 +66,17 @@ LRESULT CALLBACK StockParent(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // A window property must not outlive the window it is set on: the result fields' tooltip is
 // kept in one, which goes with the fields.
-TEST(Project31, TheTooltipPropertyGoesWithTheResultFields) {
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    TApplication application;
-    TForm38 form;
+TEST(TResultEdit, TheTooltipPropertyGoesWithTheResultFields) {
+    MainWindowInProcess window(false);
+    TForm38& form = window.Form();
     EXPECT_NE(GetPropW(form.Handle(), L"Halvex.ResultTooltip"), nullptr);
     DestroyWindow(form.Control("Edit2"));
     EXPECT_EQ(GetPropW(form.Handle(), L"Halvex.ResultTooltip"), nullptr);
 }
 
-TEST(Project31, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    TApplication application;
-    TForm38 form;
-    ShowWindow(form.Handle(), SW_SHOW);
+TEST(TResultEdit, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
+    MainWindowInProcess window;
+    TForm38& form = window.Form();
     const struct {
         const char* field;
         const wchar_t* text;
@@ -199,11 +196,9 @@ TEST(Project31, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
 // Whatever its width, a cut result shows that it is cut, also where the edge falls just between
 // two characters and no character is cut in two: at every width from a few characters to one
 // the text misses by a pixel, it differs from a stock field of the same font and size.
-TEST(Project31, CutResultsShowTheCutAtEveryWidth) {
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    TApplication application;
-    TForm38 form;
-    ShowWindow(form.Handle(), SW_SHOW);
+TEST(TResultEdit, CutResultsShowTheCutAtEveryWidth) {
+    MainWindowInProcess window;
+    TForm38& form = window.Form();
     const wchar_t* text = L"1.47350001335144";
     HWND field = form.Control("Edit21");
     SetWindowTextW(field, text);
@@ -248,11 +243,9 @@ TEST(Project31, CutResultsShowTheCutAtEveryWidth) {
 // 192 pixels per inch (the window laid out anew for each, as on a monitor of that DPI): the
 // field's right margin stays its background, so that the fade is the last thing it shows and
 // no stroke of a next character makes the cut result read whole.
-TEST(Project31, ACutResultDrawsNothingInItsMargin) {
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    TApplication application;
-    TForm38 form;
-    ShowWindow(form.Handle(), SW_SHOW);
+TEST(TResultEdit, ACutResultDrawsNothingInItsMargin) {
+    MainWindowInProcess window;
+    TForm38& form = window.Form();
     HWND field = form.Control("Edit21");
     SetWindowTextW(field, L"1.47350001335144");
     SetFocus(form.Control("Edit1"));
@@ -289,11 +282,9 @@ TEST(Project31, ACutResultDrawsNothingInItsMargin) {
 // measures no more than it can show, and keeps what it measured; counted in the characters it
 // measures and lays out (make bench times Linux's twin). Not 100,000: Wine's edit control takes
 // time growing with the square of a run of digits to take them (15 to 30 s for 100,000).
-TEST(Project31, ALongResultTakesTheWorkOfAShortOne) {
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    TApplication application;
-    TForm38 form;
-    ShowWindow(form.Handle(), SW_SHOW);
+TEST(TResultEdit, ALongResultTakesTheWorkOfAShortOne) {
+    MainWindowInProcess window;
+    TForm38& form = window.Form();
     HWND field = form.Control("Edit6");
     SetFocus(form.Control("Edit1"));
     struct Work {

@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST(Project31, WindowIsBuiltAsDesigned) {
+TEST(Unit38, WindowIsBuiltAsDesigned) {
     Program program;
     HWND main = program.Main();
     EXPECT_EQ(Text(main), L"Halvex - No indicators!");
@@ -51,7 +51,7 @@ TEST(Project31, WindowIsBuiltAsDesigned) {
     EXPECT_EQ(Text(program.Control("Label10")), L"Open Price + (Pips * 2)  =  Sell SL");
 }
 
-TEST(Project31, EveryButtonWritesItsLevelIntoItsResultFieldOnly) {
+TEST(Unit38, EveryButtonWritesItsLevelIntoItsResultFieldOnly) {
     Program program;
     // The same inputs for every row: what each row makes of them is its operation's.
     const std::u16string first = u"1.4707", second = u"0.0014";
@@ -87,7 +87,7 @@ TEST(Project31, EveryButtonWritesItsLevelIntoItsResultFieldOnly) {
     }
 }
 
-TEST(Project31, EnterRunsTheRowOfTheFocusedFieldOrTheFocusedButton) {
+TEST(Unit38, EnterRunsTheRowOfTheFocusedFieldOrTheFocusedButton) {
     Program program;
     const halvex::TFormatSettings dot;
     const std::wstring sellStop = Wide(halvex::SellStop(u"1.4700", u"0.0014", dot));
@@ -118,7 +118,7 @@ TEST(Project31, EnterRunsTheRowOfTheFocusedFieldOrTheFocusedButton) {
     EXPECT_TRUE(WaitUntil([&] { return program.TextOf("Edit2") == pips; }));
 }
 
-TEST(Project31, FocusStartsInTheFirstFieldAndComesBackWithTheWindow) {
+TEST(Unit38, FocusStartsInTheFirstFieldAndComesBackWithTheWindow) {
     Program program;
     EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.Control("Edit1"); }));
     program.FocusOn("Edit5");
@@ -151,7 +151,7 @@ TEST(Project31, FocusStartsInTheFirstFieldAndComesBackWithTheWindow) {
 
 // A price typed into a field too narrow for it shows from its first character once the focus
 // moves on: where the field stayed scrolled, ".4700" would read as another price.
-TEST(Project31, AFieldShowsItsBeginningWhenItLosesTheFocus) {
+TEST(Unit38, AFieldShowsItsBeginningWhenItLosesTheFocus) {
     Program program;
     program.FocusOn("Edit13");
     for (wchar_t c : std::wstring(L"1.47000000000000000000000"))
@@ -165,7 +165,7 @@ TEST(Project31, AFieldShowsItsBeginningWhenItLosesTheFocus) {
     EXPECT_TRUE(WaitUntil([&] { return firstCharacterAt() >= 0; }));
 }
 
-TEST(Project31, ClearEmptiesEveryField) {
+TEST(Unit38, ClearEmptiesEveryField) {
     Program program;
     // Every field the design has, not what Clear is told to empty.
     for (std::string_view field : DesignFields()) program.Type(field, L"1.5");
@@ -188,10 +188,8 @@ TEST(Project31, ClearEmptiesEveryField) {
 // its example window out of the topmost band or puts them back, an example window opened
 // meanwhile included.
 TEST(Unit38, AlwaysOnTopSwitchesBothWindowsOffAndOn) {
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    TApplication application;
-    TForm38 form;
-    ShowWindow(form.Handle(), SW_SHOW);
+    MainWindowInProcess window;
+    TForm38& form = window.Form();
     HMENU menu = GetSystemMenu(form.Handle(), FALSE);
     wchar_t item[64] = {};
     GetMenuStringW(menu, TForm38::kAlwaysOnTop, item, 64, MF_BYCOMMAND);

@@ -3,7 +3,7 @@
 
 namespace {
 
-TEST(Project31, ExampleWindowIsMadeOnceAndComesBackWhereItWasLeft) {
+TEST(Unit40, ExampleWindowIsMadeOnceAndComesBackWhereItWasLeft) {
     Program program;
     // Sent, not posted: each click has been handled when the call returns.
     for (int k = 0; k < 3; ++k) {
