@@ -1,5 +1,7 @@
 #include "copied_error_box.h"
 
+#include "texts.h"
+
 namespace halvex {
 
 std::u16string CopiedErrorBox(std::u16string_view title, std::u16string_view message) {
@@ -9,7 +11,7 @@ std::u16string CopiedErrorBox(std::u16string_view title, std::u16string_view mes
     copied.append(kRule).append(title).append(u"\n").append(kRule);
     copied.append(message).append(u"\n").append(kRule);
     // Each button's caption is followed by three spaces, as the system writes them.
-    copied.append(u"OK   \n").append(kRule);
+    copied.append(texts::kOk).append(u"   \n").append(kRule);
     return copied;
 }
 

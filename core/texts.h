@@ -1,8 +1,8 @@
 // Every text the program itself gives the user to read, in one place: the calculation failures
-// and the failures around them in the run-time library's language (German), and in English
-// what the start says where it cannot go on (the Linux program without a display, the page
-// while and where its core does not load). The captions, labels and window titles stand in
-// the window designs.
+// and the failures around them in the run-time library's language (German), the error box's
+// button, and in English what the start says where it cannot go on (the Linux program without
+// a display, the page while and where its core does not load). The captions, labels and window
+// titles stand in the window designs; the command line's usage stands with it.
 #pragma once
 
 #include <string>
@@ -25,6 +25,9 @@ inline constexpr std::u16string_view kNotConverted = u"Umwandlung";
 inline constexpr std::u16string_view kNoMemory = u"kein Speicher";
 inline constexpr std::u16string_view kWindowNotCreated = u"Fenster konnte nicht erzeugt werden";
 
+// The error box's one button (Windows' message box names its own).
+inline constexpr std::u16string_view kOk = u"OK";
+
 // The Windows system menu's item that keeps the main window above others; it is checked at start.
 inline constexpr std::u16string_view kAlwaysOnTop = u"Always on top";
 
@@ -39,6 +42,13 @@ inline constexpr std::string_view kPageLoading = "Loading the calculator\u2026";
 inline constexpr std::string_view kPageStartFailed =
     "Halvex could not start (%1). Reload the page to try again.";
 inline constexpr std::string_view kPageReload = "Reload";
+// Why the page could not start (%1 of kPageStartFailed; here %1 names files or scripts): they did
+// not load, they did not run, the host's policy does not let the core compile, or it did not.
+inline constexpr std::string_view kPageDidNotLoad = "%1 did not load";
+inline constexpr std::string_view kPageDidNotRun = "%1 did not run";
+inline constexpr std::string_view kPageMayNotCompile =
+    "the host's security policy does not let %1 compile";
+inline constexpr std::string_view kPageDidNotCompile = "%1 did not compile";
 // What the page's example window says where its picture cannot come yet; UTF-8.
 inline constexpr std::string_view kPageExampleOffline =
     "The worked example needs a connection the first time it opens.";

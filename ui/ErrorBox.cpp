@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "copied_error_box.h"
+#include "texts.h"
 
 namespace {
 
@@ -103,7 +104,9 @@ class ErrorDialog : public QDialog {
         // A plain OK button: a standard one loads the style's OK icon for every box, and each
         // copy stays behind in the pixmap cache.
         auto* buttons = new QDialogButtonBox(this);
-        QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+        QPushButton* ok =
+            buttons->addButton(QString::fromStdU16String(std::u16string(halvex::texts::kOk)),
+                               QDialogButtonBox::AcceptRole);
         ok->setDefault(true);
         ok->setFocus();
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -13,6 +13,12 @@ globalThis.PageStatus = {
   missing: [],
   violations: [],
 
+  // A reason the page gives, from the texts it was written with: "didNotLoad", "didNotRun",
+  // "mayNotCompile" or "didNotCompile", about `what` (a file's name, or names).
+  reason(text, what) {
+    return document.getElementById("Status").dataset[text].replace("%1", what);
+  },
+
   started() {
     document.getElementById("Status").textContent = "";
   },
@@ -60,9 +66,9 @@ async function Unreachable() {
 addEventListener("DOMContentLoaded", async () => {
   if (PageStatus.modulesRan && PageStatus.coreScriptRan) return;
   const missing = [...new Set([...PageStatus.missing, ...await Unreachable()])];
-  const reason = missing.length ? missing.join(", ") + " did not load" : "";
+  const reason = missing.length ? PageStatus.reason("didNotLoad", missing.join(", ")) : "";
   if (!PageStatus.modulesRan)
-    PageStatus.failed(reason || "its scripts did not run");
+    PageStatus.failed(reason || PageStatus.reason("didNotRun", "its scripts"));
   else
-    PageStatus.failed(reason || "halvex.js did not run");
+    PageStatus.failed(reason || PageStatus.reason("didNotRun", "halvex.js"));
 });

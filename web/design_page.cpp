@@ -23,6 +23,7 @@
 #include "Unit40_design.h"
 #include "stand_in_fonts.h"
 #include "texts.h"
+#include "utf.h"
 #include "window_rules.h"
 
 namespace {
@@ -555,6 +556,11 @@ int main(int argc, char** argv) {
          {"EXAMPLE_OFFLINE", Escaped(texts::kPageExampleOffline)},
          {"LOADING", Escaped(texts::kPageLoading)},
          {"START_FAILED", Escaped(texts::kPageStartFailed)},
-         {"RELOAD", Escaped(texts::kPageReload)}});
+         {"RELOAD", Escaped(texts::kPageReload)},
+         {"DID_NOT_LOAD", Escaped(texts::kPageDidNotLoad)},
+         {"DID_NOT_RUN", Escaped(texts::kPageDidNotRun)},
+         {"MAY_NOT_COMPILE", Escaped(texts::kPageMayNotCompile)},
+         {"DID_NOT_COMPILE", Escaped(texts::kPageDidNotCompile)},
+         {"OK", Escaped(halvex::ToUtf8(std::u16string(texts::kOk)))}});
     return Write(argv[3], page) && Write(argv[4], stylesheet) ? 0 : 1;
 }
