@@ -22,7 +22,8 @@ struct Font {
     int pixels;
 };
 
-// A result field is a field that shows a result too long for it with an ellipsis (TResultEdit).
+// A result field is a field that shows a result too long for it as cut: shortened around its
+// exponent, or faded at its edge (TResultEdit, core/shown_result.h).
 enum class Kind { Label, Field, ResultField, Button, Picture };
 
 // Whether a control of this kind takes the keyboard focus: fields and buttons.

@@ -13,6 +13,7 @@
 #include "Pictures.h"
 #include "RegionalSettings.h"
 #include "Unit38_design.h"
+#include "title.h"
 #include "window_rules.h"
 
 TApplication* Application = nullptr;

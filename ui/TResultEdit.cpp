@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include "window_rules.h"
+#include "shown_result.h"
 
 namespace {
 
@@ -16,11 +16,6 @@ constexpr int kHorizontalMargin = 2;
 int WidthOf(const QFontMetrics& metrics, std::u16string_view text) {
     TResultEdit::charactersHandled += qint64(text.size());
     return metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(text)));
-}
-
-// Whether a text fits in `width` pixels of this font.
-auto FitsIn(const QFontMetrics& metrics, int width) {
-    return [metrics, width](std::u16string_view text) { return WidthOf(metrics, text) <= width; };
 }
 
 }  // namespace
@@ -45,16 +40,10 @@ const TResultEdit::Cut& TResultEdit::CutOf() {
     if (m == measured_) return cut_;
     measured_ = std::move(m);
     const QFontMetrics metrics(measured_.font);
-    const int room = measured_.line.width();
-    // No glyph is narrower than a pixel: no more characters than that are ever measured, so a
-    // pasted text of any length costs what a short one costs.
-    const size_t visible = size_t(std::max(room, 0));
     const std::u16string whole = measured_.text.toStdU16String();
-    const auto fits = FitsIn(metrics, room);
-    const auto fills = [&](std::u16string_view head) {
-        return !FitsIn(metrics, room - halvex::kSmallestFade)(head);
-    };
-    halvex::ShownResult shown = halvex::ShownResultOf(whole, fits, fills, visible);
+    halvex::ShownResult shown = halvex::ShownResultOf(
+        whole, [&](std::u16string_view text) { return WidthOf(metrics, text); },
+        measured_.line.width(), halvex::kSmallestFade);
     cut_ = {};
     if (!shown.cut) return cut_;
     cut_.cut = true;

@@ -8,7 +8,7 @@
 const Build = new URL(import.meta.url).search;
 
 // The main window the core reads and writes ({ text, setText, showExample }), and, while a
-// result is being shortened, the field it must fit ({ fits, fills }).
+// result is being shortened, the field it must fit ({ width }: a text's width in its font).
 let mainWindow = null;
 let resultField = null;
 
@@ -17,8 +17,7 @@ const PageSide = {
   text: (field) => mainWindow.text(field),
   setText: (field, text) => mainWindow.setText(field, text),
   showExample: () => mainWindow.showExample(),
-  resultFits: (text) => resultField.fits(text),
-  resultFills: (text) => resultField.fills(text),
+  resultWidth: (text) => resultField.width(text),
 };
 
 export function CoreReady() {
@@ -43,17 +42,17 @@ async function InstantiateCore(imports) {
   try {
     response = await fetch("halvex.wasm" + Build, { credentials: "same-origin" });
   } catch {
-    throw new Error("halvex.wasm did not load");
+    throw new Error(PageStatus.reason("didNotLoad", "halvex.wasm"));
   }
-  if (!response.ok) throw new Error("halvex.wasm did not load: " + response.status);
-  if (!MayCompile())
-    throw new Error("the host's security policy does not let halvex.wasm compile");
+  if (!response.ok)
+    throw new Error(PageStatus.reason("didNotLoad", "halvex.wasm") + ": " + response.status);
+  if (!MayCompile()) throw new Error(PageStatus.reason("mayNotCompile", "halvex.wasm"));
   try {
     if (response.headers.get("Content-Type") === "application/wasm")
       return await WebAssembly.instantiateStreaming(response, imports);
     return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
   } catch (error) {
-    throw new Error("halvex.wasm did not compile: " + error.message);
+    throw new Error(PageStatus.reason("didNotCompile", "halvex.wasm") + ": " + error.message);
   }
 }
 
@@ -95,12 +94,11 @@ export function CopiedErrorBox(title, message) {
 }
 
 // What a result field shows of its text while it does not have the focus: the text drawn,
-// "" for the text itself, and where its fade begins (-1: none). The field answers whether a
-// beginning fits (fits) and whether it reaches so near the edge that a fade could not be seen
-// (fills); at most `visible` characters can show. The text crosses as UTF-16 in the core's
-// memory: converting a long paste each way would cost more than all else.
+// "" for the text itself, and where its fade begins (-1: none). The field has `room` CSS pixels
+// for text and measures a text's width in its font (width). The text crosses as UTF-16 in the
+// core's memory: converting a long paste each way would cost more than all else.
 // One call into the core: where the fade begins comes back in the same block of its memory.
-export function ShownResult(text, visible, field) {
+export function ShownResult(text, room, field) {
   const fadeAt = Module._malloc(4 + 2 * text.length);
   const at = fadeAt + 4;
   resultField = field;
@@ -108,17 +106,10 @@ export function ShownResult(text, visible, field) {
     const units = new Uint16Array(Module.HEAPU16.buffer, at, text.length);
     for (let k = 0; k < text.length; ++k) units[k] = text.charCodeAt(k);
     const shown = Module.ccall("shownResult", "string", ["number", "number", "number", "number"],
-      [at, text.length, visible, fadeAt]);
+      [at, text.length, room, fadeAt]);
     return { shown, fadeFrom: Module.HEAP32[fadeAt >> 2] };
   } finally {
     resultField = null;
     Module._free(fadeAt);
   }
-}
-
-// The narrowest fade that can be seen, in CSS pixels; asked once.
-let smallestFade = null;
-export function SmallestFade() {
-  if (smallestFade === null) smallestFade = Module._smallestFade();
-  return smallestFade;
 }

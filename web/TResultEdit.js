@@ -4,7 +4,7 @@
 // and the exponent, drawn over the field (and faded too where even that does not fit). The
 // text itself stays whole: it is what is copied, what the tooltip shows and what assistive
 // technology reads.
-import { CoreReady, ShownResult, SmallestFade } from "./Core.js";
+import { CoreReady, ShownResult } from "./Core.js";
 
 const measuring = document.createElement("canvas").getContext("2d");
 
@@ -21,16 +21,10 @@ export function UpdateResult(input) {
     measured += text.length;
     return measuring.measureText(text).width;
   };
-  // What the core asks: whether a text fits the field, and whether it reaches so near its edge
-  // that a fade over the rest could not be seen. No glyph is narrower than a pixel: no more
-  // characters than that are ever measured, so a pasted text of any length costs what a short
-  // one costs.
-  const fade = SmallestFade();
+  // What the core asks: a text's width in the field's font. It measures no more characters
+  // than the field has pixels, so a pasted text of any length costs what a short one costs.
   const text = input.value;
-  const { shown, fadeFrom } = ShownResult(text, Math.max(Math.floor(room), 0), {
-    fits: (beginning) => width(beginning) <= room,
-    fills: (beginning) => width(beginning) > room - fade,
-  });
+  const { shown, fadeFrom } = ShownResult(text, room, { width });
   const cut = shown !== "";
   // The field draws a beginning of its text itself; anything else is drawn over it.
   const over = cut && !text.startsWith(shown);

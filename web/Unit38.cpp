@@ -1,8 +1,8 @@
 // The main calculator window in the browser: the core's window rules for the page's script, as
 // plain exported functions (no binding library, so that the core stays small to download).
 // The page answers through the one object it hands the core's Module (Module.page, from
-// Core.js): its main window's texts and, while a result is shortened, whether a text fits the
-// field; texts cross as UTF-8.
+// Core.js): its main window's texts and, while a result is shortened, a text's width in the
+// field's font; texts cross as UTF-8.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "copied_error_box.h"
 #include "format_settings.h"
+#include "shown_result.h"
 #include "utf.h"
 #include "window_rules.h"
 
@@ -19,10 +20,8 @@ EM_JS(char*, PageText, (const char* field),
 EM_JS(void, PageSetText, (const char* field, const char* text),
       { Module.page.setText(UTF8ToString(field), UTF8ToString(text)); });
 EM_JS(void, PageShowExample, (), { Module.page.showExample(); });
-EM_JS(bool, PageResultFits, (const char* text),
-      { return Module.page.resultFits(UTF8ToString(text)); });
-EM_JS(bool, PageResultFills, (const char* text),
-      { return Module.page.resultFills(UTF8ToString(text)); });
+EM_JS(double, PageResultWidth, (const char* text),
+      { return Module.page.resultWidth(UTF8ToString(text)); });
 
 namespace {
 
@@ -39,13 +38,6 @@ class Page : public halvex::MainWindowView {
     }
     void ShowExample() override { PageShowExample(); }
 };
-
-// A question about a text, put to the page.
-auto Asking(bool (*page)(const char*)) {
-    return [page](std::u16string_view text) {
-        return page(halvex::ToUtf8(std::u16string(text)).c_str());
-    };
-}
 
 // A text handed back to the page, kept in the returning function's own buffer until that
 // function's next call: a press's message stays valid whatever a result field asks meanwhile.
@@ -73,15 +65,17 @@ EMSCRIPTEN_KEEPALIVE const char* press(const char* control, const char* separato
 
 // How a result field shows a result while it does not have the focus: what it draws from its
 // beginning, "" for the text itself where it fits; *fadeFrom is set to where the fade begins, in
-// UTF-16 code units (the page's string indexes), or -1. ResultFits(text) tells
-// whether a text fits, ResultFills(beginning) whether it reaches the edge; at most `visible`
-// characters can show. The text comes as UTF-16 in the core's memory, `length` code units, so
-// that a long paste crosses without being converted.
-EMSCRIPTEN_KEEPALIVE const char* shownResult(const char16_t* text, size_t length, size_t visible,
+// UTF-16 code units (the page's string indexes), or -1. The field has `room` CSS pixels for
+// text, and the page measures a text's width in its font. The text comes as UTF-16 in the
+// core's memory, `length` code units, so that a long paste crosses without being converted.
+EMSCRIPTEN_KEEPALIVE const char* shownResult(const char16_t* text, size_t length, double room,
                                              int* fadeFrom) {
-    const halvex::ShownResult shown =
-        halvex::ShownResultOf(std::u16string_view(text, length), Asking(PageResultFits),
-                              Asking(PageResultFills), visible);
+    const halvex::ShownResult shown = halvex::ShownResultOf(
+        std::u16string_view(text, length),
+        [](std::u16string_view t) {
+            return PageResultWidth(halvex::ToUtf8(std::u16string(t)).c_str());
+        },
+        room, halvex::kSmallestFade);
     *fadeFrom = shown.fadeFrom == shown.shown.npos ? -1 : int(shown.fadeFrom);
     static std::string drawn;
     return Returned(drawn, shown.cut ? shown.shown : std::u16string());
@@ -92,10 +86,5 @@ EMSCRIPTEN_KEEPALIVE const char* copiedErrorBox(const char* title, const char* m
     static std::string copied;
     return Returned(copied,
                     halvex::CopiedErrorBox(halvex::FromUtf8(title), halvex::FromUtf8(message)));
-}
-
-// The narrowest fade that can be seen, in CSS pixels.
-EMSCRIPTEN_KEEPALIVE int smallestFade() {
-    return halvex::kSmallestFade;
 }
 }

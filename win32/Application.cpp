@@ -1,8 +1,10 @@
-// The application object: title, start, and where a failure that leaves a handler is reported.
+// The application object: the title, the message loop, and where a failure that leaves a handler
+// is reported.
 #include "Application.h"
 
 #include "ErrorBox.h"
 #include "RegionalSettings.h"
+#include "title.h"
 #include "window_rules.h"
 
 TApplication* Application = nullptr;

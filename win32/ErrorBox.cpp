@@ -7,7 +7,7 @@
 
 #include "FieldClipboard.h"
 #include "copied_error_box.h"
-#include "window_rules.h"
+#include "shown_result.h"
 
 namespace {
 

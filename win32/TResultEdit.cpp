@@ -9,7 +9,7 @@
 
 #include "Application.h"
 #include "WideText.h"
-#include "window_rules.h"
+#include "shown_result.h"
 
 namespace {
 
@@ -88,17 +88,10 @@ struct Measured {
 };
 
 Cut Measure(HWND edit, const Measured& m) {
-    const int room = m.line.right - m.line.left;
-    // No glyph is narrower than a pixel: no more characters than that are ever measured, so a
-    // pasted text of any length costs what a short one costs.
-    const size_t visible = size_t(std::max(room, 0));
     const FieldContext dc(edit);
-    const auto fits = [&](std::u16string_view shown) { return Line(dc, shown).Width() <= room; };
-    const int smallestFade = MulDiv(halvex::kSmallestFade, int(m.dpi), 96);
-    const auto fills = [&](std::u16string_view head) {
-        return Line(dc, head).Width() > room - smallestFade;
-    };
-    halvex::ShownResult shown = halvex::ShownResultOf(m.text, fits, fills, visible);
+    halvex::ShownResult shown = halvex::ShownResultOf(
+        m.text, [&](std::u16string_view text) { return Line(dc, text).Width(); },
+        m.line.right - m.line.left, MulDiv(halvex::kSmallestFade, int(m.dpi), 96));
     if (!shown.cut) return {};
     // Drawn here in every case: the field itself would lay out the whole text on every paint.
     const int fadeFrom =
