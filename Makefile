@@ -35,9 +35,9 @@ test-cross: build
 	cmake -S . -B build-core-windows $(CROSS)/x86_64-w64-mingw32.cmake
 	cmake --build build-core-windows -j$(JOBS)
 	ctest --test-dir build-core-windows --output-on-failure -j$(JOBS)
-	tools/same-digits $(BUILD)/tests/same_digits \
-	  "arm64=qemu-aarch64-static -L /usr/aarch64-linux-gnu build-core-arm64/tests/same_digits" \
-	  "Windows=tools/wine-run build-core-windows/tests/same_digits.exe"
+	tools/same-digits $(BUILD)/tests/core/same_digits \
+	  "arm64=qemu-aarch64-static -L /usr/aarch64-linux-gnu build-core-arm64/tests/core/same_digits" \
+	  "Windows=tools/wine-run build-core-windows/tests/core/same_digits.exe"
 
 # Halvex in the browser (Debian's emscripten): the site in build-web/site with a zip of it,
 # the page written from the window designs by the native build's design_page. Emscripten's
@@ -56,8 +56,8 @@ web: build
 # x86-64), then the page in Chromium (desktop, phone and tablet), WebKit and Firefox ESR.
 test-web: web
 	$(WEB_ENV) ctest --test-dir build-web --output-on-failure -j$(JOBS) -E web_page
-	tools/same-digits $(BUILD)/tests/same_digits \
-	  "WebAssembly=/usr/bin/node --no-experimental-fetch build-web/tests/same_digits.js"
+	tools/same-digits $(BUILD)/tests/core/same_digits \
+	  "WebAssembly=/usr/bin/node --no-experimental-fetch build-web/tests/core/same_digits.js"
 	ctest --test-dir build-web --output-on-failure -j$(JOBS) -R web_page
 
 # Halvex for Windows: Project31.exe, a Win32 front end built with MinGW-w64 from the same
@@ -88,8 +88,8 @@ fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DHALVEX_UI=OFF -DHALVEX_FUZZ=ON
 	cmake --build build-fuzz -j$(JOBS) --target fuzz_core
 	mkdir -p build-fuzz/corpus
-	cp tests/fuzz_seeds/* build-fuzz/corpus/
-	build-fuzz/tests/fuzz_core -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	cp tests/core/fuzz_seeds/* build-fuzz/corpus/
+	build-fuzz/tests/core/fuzz_core -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus
 
 # The core's speed beside well-known conversions, then start-up time and memory on a bare Xvfb
