@@ -3,6 +3,7 @@
 
 #include "MainWindowTest.h"
 #include "TResultEdit.h"
+#include "worked_examples.h"
 
 class ResultFieldTest : public MainWindowTest {
     Q_OBJECT
@@ -86,19 +87,14 @@ class ResultFieldTest : public MainWindowTest {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QString>("result");
-        QTest::newRow("buy stop") << "Button1" << QStringList{"Edit4", "1.4700", "Edit5", "0.0014"}
-                                  << "Edit6";
-        QTest::newRow("buy take-profit")
-            << "Button2" << QStringList{"Edit7", "1.4728", "Edit8", "0.0147"} << "Edit9";
-        QTest::newRow("buy stop-loss")
-            << "Button3" << QStringList{"Edit10", "1.4707", "Edit11", "0.0014"} << "Edit12";
-        QTest::newRow("sell stop")
-            << "Button4" << QStringList{"Edit13", "1.4700", "Edit14", "0.0014"} << "Edit15";
-        QTest::newRow("sell take-profit")
-            << "Button5" << QStringList{"Edit16", "1.4672", "Edit17", "0.0147"} << "Edit18";
-        QTest::newRow("sell stop-loss")
-            << "Button6" << QStringList{"Edit19", "1.4707", "Edit20", "0.0014"} << "Edit21";
-        QTest::newRow("pips") << "Button9" << QStringList{"Edit1", "1.47"} << "Edit2";
+        // The worked examples' results, and one that is longer.
+        for (const WorkedExample& example : kWorkedExamples) {
+            QStringList inputs;
+            for (const FieldAndText& typed : example.typed)
+                inputs << Q(typed.field) << Q(typed.text);
+            QTest::newRow(std::string(example.button).c_str())
+                << Q(example.button) << inputs << Q(example.result.field);
+        }
         QTest::newRow("long digits")
             << "Button4" << QStringList{"Edit13", "1.47", "Edit14", "0"} << "Edit15";
     }

@@ -77,35 +77,31 @@ TEST(TResultEdit, TheTooltipPropertyGoesWithTheResultFields) {
 TEST(TResultEdit, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
     MainWindowInProcess window;
     TForm38& form = window.Form();
-    const struct {
-        const char* field;
-        const wchar_t* text;
+    struct Case {
+        std::string_view field;
+        std::wstring text;
         const wchar_t *start, *end;  // what must show at the left and at the right when cut
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         // The Pips result is too narrow for even "9…E-5": that form is cut, its 5 fading.
         {"Edit2", L"9.99999974737875E-5", L"9", L"E-"},
         {"Edit6", L"3.00000000549776E38", L"3.0", L"E38"},
         {"Edit9", L"101", nullptr, nullptr},  // fits
         // Without an exponent: as a stock field from the beginning, the cut character faded;
-        // the worked examples' results, and one that is longer.
-        {"Edit6", L"1.4728000164032", L"", L""},
-        {"Edit9", L"2.94280004501343", L"", L""},
-        {"Edit12", L"1.4679000377655", L"", L""},
-        {"Edit15", L"1.46720004081726", L"", L""},
-        {"Edit18", L"-0.00279997661709785", L"", L""},
-        {"Edit21", L"1.47350001335144", L"", L""},
-        {"Edit2", L"14.7000007629395", L"", L""},
+        // one that is longer than the worked examples' results, and those.
         {"Edit15", L"1.47000002861023", L"", L""},
     };
+    for (const WorkedExample& example : kWorkedExamples)
+        cases.push_back({example.result.field, Wide(example.result.text), L"", L""});
     WNDCLASSW type = {};
     type.lpfnWndProc = StockParent;
     type.hInstance = GetModuleHandleW(nullptr);
     type.lpszClassName = L"Halvex.Test.StockParent";
     RegisterClassW(&type);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
+        SCOPED_TRACE(std::string(c.field));
         HWND field = form.Control(c.field);
-        SetWindowTextW(field, c.text);
+        SetWindowTextW(field, c.text.c_str());
         SetFocus(form.Control("Edit1"));
         UpdateWindow(form.Handle());
         const Picture shown = Shown(field);
@@ -135,12 +131,12 @@ TEST(TResultEdit, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
             UpdateWindow(stock);
             return Shown(stock);
         };
-        const Picture whole = stockShows(c.text);
+        const Picture whole = stockShows(c.text.c_str());
         // Where the stock field's last whole character ends: the cut one starts after it.
         RECT line;
         SendMessageW(stock, EM_GETRECT, 0, LPARAM(&line));
         int wholeEnd = 0, lastWholeStart = 0;
-        for (size_t k = 1; k < wcslen(c.text); ++k) {
+        for (size_t k = 1; k < c.text.size(); ++k) {
             const int x = short(LOWORD(SendMessageW(stock, EM_POSFROMCHAR, k, 0)));
             if (x <= line.right) lastWholeStart = std::exchange(wholeEnd, x);
         }
@@ -154,7 +150,7 @@ TEST(TResultEdit, CutResultsShowTheirBeginningAndExponentAndStayWhole) {
         HDC dc = GetDC(stock);
         HGDIOBJ oldFont = SelectObject(dc, HFONT(SendMessageW(field, WM_GETFONT, 0, 0)));
         SIZE extent = {};
-        GetTextExtentPoint32W(dc, c.text, int(wcslen(c.text)), &extent);
+        GetTextExtentPoint32W(dc, c.text.c_str(), int(c.text.size()), &extent);
         SelectObject(dc, oldFont);
         ReleaseDC(stock, dc);
         const bool fits = extent.cx <= line.right - line.left;
