@@ -151,7 +151,9 @@ lint:
 	tools/lint
 
 format:
+	@tools/install-deps lint
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	cmake-format -i $$(git ls-files 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake')
 
 clean:
 	rm -rf build build-sanitize build-fuzz build-bench build-core-arm64 build-core-windows build-wine \

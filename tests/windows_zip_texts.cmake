@@ -3,8 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 set(folder ${CMAKE_CURRENT_BINARY_DIR}/windows_zip_texts)
 file(REMOVE_RECURSE ${folder})
 file(MAKE_DIRECTORY ${folder})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${folder}
-                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP}
+                WORKING_DIRECTORY ${folder} COMMAND_ERROR_IS_FATAL ANY)
 foreach(text README.txt Comfortaa-OFL.txt)
   # Its bytes as " 48 61 0d 0a": counted by whole bytes.
   file(READ ${folder}/${text} content HEX)

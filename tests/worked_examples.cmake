@@ -1,7 +1,10 @@
 # worked_examples.txt as C++ initialisers for worked_examples.h, written at configure time (so
 # that every build, native or cross, has them).
 function(halvex_worked_examples source output)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  set_property(
+    DIRECTORY
+    APPEND
+    PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   file(STRINGS ${source} lines REGEX "^[^#]")
   set(text "// Generated from worked_examples.txt: change that file, not this one.\n")
   foreach(line IN LISTS lines)

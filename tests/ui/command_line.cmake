@@ -6,8 +6,12 @@ function(run expected_status expected_output expected_errors)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=LC_NUMERIC
             --unset=LANG ${ENVIRONMENT} ${PROGRAM} ${ARGN}
-    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 240)
-  if(NOT status STREQUAL expected_status OR NOT output STREQUAL expected_output
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors
+    TIMEOUT 240)
+  if(NOT status STREQUAL expected_status
+     OR NOT output STREQUAL expected_output
      OR NOT errors MATCHES "${expected_errors}")
     message(FATAL_ERROR "halvex ${ARGN} (${ENVIRONMENT}): status ${status}, "
                         "output '${output}', errors '${errors}'")

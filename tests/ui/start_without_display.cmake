@@ -10,10 +10,15 @@ foreach(display "" ":987")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env ${setting} --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
             XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR} ${PROGRAM}
-    RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE output TIMEOUT 240)
+    RESULT_VARIABLE status
+    ERROR_VARIABLE errors
+    OUTPUT_VARIABLE output
+    TIMEOUT 240)
   string(REGEX MATCHALL "\n" newlines "${errors}")
   list(LENGTH newlines lines)
-  if(NOT status EQUAL 1 OR NOT lines EQUAL 1 OR NOT errors MATCHES "no display could be opened")
+  if(NOT status EQUAL 1
+     OR NOT lines EQUAL 1
+     OR NOT errors MATCHES "no display could be opened")
     message(FATAL_ERROR "DISPLAY='${display}': status ${status}, ${lines} lines:\n${errors}")
   endif()
 endforeach()

@@ -28,13 +28,15 @@ class Start(DesktopTest):
             self.assertEqual(self.value("Edit2"), "")
 
     def test_a_core_that_cannot_download_says_so_and_reloads(self):
-        self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source":
-            "window.unhandled = [];"
-            "addEventListener('unhandledrejection', (e) => unhandled.push(String(e.reason)));"})
+        self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "window.unhandled = [];"
+                      "addEventListener('unhandledrejection',"
+                      " (e) => unhandled.push(String(e.reason)));"})
         with self.failed_start("*/halvex.wasm*"):
             status = self.browser.script(
                 "const s = document.getElementById('Status');"
-                "return [s.textContent, s.getAttribute('role'), s.querySelector('button') !== null]")
+                "return [s.textContent, s.getAttribute('role'),"
+                " s.querySelector('button') !== null]")
             self.assertIn("halvex.wasm", status[0])
             self.assertEqual(status[1:], ["alert", True])
             self.assertEqual(self.browser.script("return window.unhandled"), [])

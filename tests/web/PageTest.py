@@ -115,7 +115,8 @@ class PageTest(unittest.TestCase):
             "for (const input of document.querySelectorAll('.result input')) {"
             "  input.value = arguments[0]; input.dispatchEvent(new Event('input'));"
             "  if (input.scrollWidth > input.clientWidth"
-            "      || input.parentElement.classList.contains('cut')) faults.push(input.id + ' cut');"
+            "      || input.parentElement.classList.contains('cut'))"
+            "    faults.push(input.id + ' cut');"
             "}"
             "return faults", LONGEST_RESULT)
 
@@ -219,7 +220,9 @@ class DesktopTest(PageTest):
             "  const at = (x, y) => [...g.getImageData(x, y, 1, 1).data.slice(0, 3)];"
             "  const middle = Math.floor(image.height / 2), centre = Math.floor(image.width / 2);"
             "  const left = [], up = [];"
-            "  for (let d = 0; d <= 8; ++d) { left.push(at(8 - d, middle)); up.push(at(centre, 8 - d)); }"
+            "  for (let d = 0; d <= 8; ++d) {"
+            "    left.push(at(8 - d, middle)); up.push(at(centre, 8 - d));"
+            "  }"
             "  return [left, up];")
 
 

@@ -83,7 +83,8 @@ class MainWindowOnAPhone(PhoneTest):
         small = self.browser.script(
             "return [...document.querySelectorAll('#Form38 input, #Form38 button')].filter(e => {"
             "  const r = e.getBoundingClientRect();"
-            "  return r.width < 44 || r.height < 44 || parseFloat(getComputedStyle(e).fontSize) < 16;"
+            "  return r.width < 44 || r.height < 44"
+            "    || parseFloat(getComputedStyle(e).fontSize) < 16;"
             "}).map(e => e.id)")
         self.assertEqual(small, [])
         self.assertEqual(self.browser.script(
@@ -124,7 +125,9 @@ class MainWindowOnAPhone(PhoneTest):
         self.browser.script(
             "Object.defineProperty(visualViewport, 'height', {configurable: true,"
             "  get: () => 508}); visualViewport.dispatchEvent(new Event('resize'))")
-        in_sight = "const r = document.getElementById(arguments[0]).getBoundingClientRect();"                    "const top = visualViewport.offsetTop;"                    "return r.top >= top && r.bottom <= top + visualViewport.height"
+        in_sight = ("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                    "const top = visualViewport.offsetTop;"
+                    "return r.top >= top && r.bottom <= top + visualViewport.height")
         for button, inputs, result, expected in WORKED_EXAMPLES:
             if button not in ("Button4", "Button6", "Button9"):
                 continue

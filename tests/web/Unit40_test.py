@@ -12,7 +12,8 @@ class ExampleWindow(PageTest):
         self.assertEqual(self.browser.script(picture), 0)
         self.browser.click("Button8")
         self.assertTrue(wait(lambda: self.browser.script(
-            "const i = document.querySelector('#Form40 img'); return i.complete && i.naturalWidth")))
+            "const i = document.querySelector('#Form40 img');"
+            "return i.complete && i.naturalWidth")))
         # Asked for again, it is still the one window.
         self.browser.script("document.getElementById('Button8').click()")
         self.assertEqual(self.browser.script(
@@ -78,7 +79,8 @@ class ExampleWindowOnAPhone(PhoneTest):
     def test_the_example_never_pans_sideways(self):
         self.browser.tap("Button8")
         self.assertTrue(wait(lambda: self.browser.script(
-            "const i = document.querySelector('#Form40 img'); return i.complete && i.naturalWidth")))
+            "const i = document.querySelector('#Form40 img');"
+            "return i.complete && i.naturalWidth")))
         # Nothing to pan sideways, and the picture still most of the screen's width.
         self.assertEqual(self.browser.script(
             "const s = document.querySelector('#Form40 .scroller');"

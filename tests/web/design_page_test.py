@@ -52,7 +52,8 @@ class Pictures(DesktopTest):
             # The worked example, drawn at 1x and 2x, takes the nearer one.
             self.browser.script("document.getElementById('Button8').click()")
             self.assertTrue(wait(lambda: self.browser.script(
-                "const i = document.querySelector('#Form40 img'); return i.complete && i.naturalWidth")))
+                "const i = document.querySelector('#Form40 img');"
+                "return i.complete && i.naturalWidth")))
             source, ratio = self.browser.script(pictures.replace("#Form38", "#Form40"))[0]
             example = (".jpg", 1) if scale == 1 else ("@2x.jpg", 2)
             self.assertTrue(source.endswith("example" + example[0]) and ratio == example[1],

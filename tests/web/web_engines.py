@@ -269,7 +269,8 @@ class Chromium(Selenium):
 
     def swipe(self, x, y, dy):
         """A finger put down at (x, y) and moved by dy."""
-        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.cdp("Input.dispatchTouchEvent",
+                 {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
         for step in range(1, 11):
             self.cdp("Input.dispatchTouchEvent", {
                 "type": "touchMove", "touchPoints": [{"x": x, "y": y + dy * step / 10}]})

@@ -155,7 +155,10 @@ const updates = (text) => {
 };
 const quickest = (rounds, first, second) => {
   let a = Infinity, b = Infinity;
-  for (let round = 0; round < rounds; ++round) { a = Math.min(a, first()); b = Math.min(b, second()); }
+  for (let round = 0; round < rounds; ++round) {
+    a = Math.min(a, first());
+    b = Math.min(b, second());
+  }
   return [a, b];
 };
 return arguments[0] === 'box'
