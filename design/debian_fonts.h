@@ -2,5 +2,5 @@
 #pragma once
 
 // Tahoma, from fonts-wine: installed outside fontconfig's folders, so registered by hand.
-inline constexpr const char* kTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf",
-                                               "/usr/share/wine/fonts/tahomabd.ttf"};
+// (The paths: tools/font-files.)
+inline constexpr const char* kTahomaFiles[] = {HALVEX_FONT_TAHOMA, HALVEX_FONT_TAHOMA_BOLD};
