@@ -120,7 +120,8 @@ release:
 	@tools/install-deps release
 	tools/release
 	tools/check-package build-release/halvex_$(VERSION)_amd64.deb
-	tools/check-arm64-package build-release/halvex_$(VERSION)_amd64.deb \
+	HALVEX_DESIGN_JSON=build-release/amd64/design/generated/Unit38_design.json \
+	  tools/check-arm64-package build-release/halvex_$(VERSION)_amd64.deb \
 	  build-release/halvex_$(VERSION)_arm64.deb
 
 # A second release built in a fresh clone elsewhere, at another time, with another umask, time
@@ -132,13 +133,15 @@ check-release: release
 # the README and the metainfo:
 # the Linux window, the Windows one under Wine, and the page in Chromium, on a desktop and on a
 # phone.
-WORKED_EXAMPLES = "$$(tools/worked-examples-typed)"
+DESIGN_JSON = HALVEX_DESIGN_JSON=$(BUILD)/design/generated/Unit38_design.json
+WORKED_EXAMPLES = "$$($(DESIGN_JSON) tools/worked-examples-typed)"
 screenshot: build windows web
 	tools/screenshot $(BUILD)/ui/Project31 packaging/screenshot.png $(WORKED_EXAMPLES)
 	tools/screenshot "tools/wine-run build-win32/win32/Project31.exe" \
 	  packaging/screenshot-windows.png $(WORKED_EXAMPLES)
-	/usr/bin/python3 tests/web/run.py build-web/site chromium packaging/screenshot-web.png \
-	  packaging/screenshot-phone.png packaging/screenshot-phone-landscape.png
+	$(DESIGN_JSON) /usr/bin/python3 tests/web/run.py build-web/site chromium \
+	  packaging/screenshot-web.png packaging/screenshot-phone.png \
+	  packaging/screenshot-phone-landscape.png
 
 # Redraws the pictures and icons in assets/ (they are committed).
 pictures: configure

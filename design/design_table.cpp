@@ -5,6 +5,9 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 #include <cstdio>
 #include <optional>
@@ -195,7 +198,9 @@ bool Write(const char* path, const QString& text) {
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: design_table <design.ui> <tables.h> [<qt-handlers.h>]\n");
+        std::fprintf(stderr,
+                     "usage: design_table <design.ui> <tables.h> [<qt-handlers.h>]\n"
+                     "(the design for scripts goes beside <tables.h>, as .json)\n");
         return 2;
     }
     QFile in(QString::fromLocal8Bit(argv[1]));
@@ -254,6 +259,26 @@ int main(int argc, char** argv) {
     s << "    {nullptr, nullptr, nullptr, nullptr}};\n\n}  // namespace design::" << cls << "\n";
 
     if (!Write(argv[2], out)) return 1;
+    // The same design for the scripts (the page's tests, the screenshots' typing), beside the
+    // tables: the controls' places in the window and the tab order.
+    QJsonArray placed, tabOrder;
+    for (const Control& c : controls) {
+        placed.append(QJsonObject{{QStringLiteral("name"), c.name},
+                                  {QStringLiteral("kind"), c.kind},
+                                  {QStringLiteral("x"), c.x},
+                                  {QStringLiteral("y"), c.y},
+                                  {QStringLiteral("width"), c.width},
+                                  {QStringLiteral("height"), c.height}});
+    }
+    for (QDomElement t = tabstops.firstChildElement(); !t.isNull(); t = t.nextSiblingElement())
+        tabOrder.append(t.text());
+    const QJsonObject design{{QStringLiteral("controls"), placed},
+                             {QStringLiteral("tabOrder"), tabOrder}};
+    QString json = QString::fromLocal8Bit(argv[2]);
+    json.replace(json.size() - 2, 2, QStringLiteral(".json"));
+    if (!Write(json.toLocal8Bit().constData(),
+               QString::fromUtf8(QJsonDocument(design).toJson(QJsonDocument::Indented))))
+        return 1;
     if (argc == 4 && !Write(argv[3], QtHandlers(cls, window, connections, in.fileName()))) return 1;
     return 0;
 }

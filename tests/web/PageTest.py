@@ -1,6 +1,6 @@
 """What the page's tests share, as the Linux window tests share MainWindowTest: the settings of
 the run (the site, the engine, where screenshots go), the worked examples and the tab order
-from their sources, and the base classes that open the page in a browser and act on it as a
+(tests/design.py), and the base classes that open the page in a browser and act on it as a
 user does. Each *_test.py beside it tests one file of web/ (ErrorBox_test.py tests
 ErrorBox.js, and so on); run.py runs them all in one engine.
 """
@@ -8,13 +8,13 @@ import contextlib
 import os
 import sys
 import unittest
-import xml.etree.ElementTree as ElementTree
 
 from web_engines import ENGINES, PHONE, TABLET, Chromium, Server, wait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(SOURCE, "tests"))
+import design  # noqa: E402
 import worked_examples  # noqa: E402
 
 
@@ -26,14 +26,8 @@ class Run:
     screenshots = None
 
 
-def read_tab_order():
-    """The main window's tab order as its design gives it."""
-    design = ElementTree.parse(os.path.join(SOURCE, "design", "Unit38.ui"))
-    return [stop.text for stop in design.getroot().iterfind("tabstops/tabstop")]
-
-
 WORKED_EXAMPLES = worked_examples.read()
-TAB_ORDER = read_tab_order()
+TAB_ORDER = design.read()["tabOrder"]
 READY = "return document.documentElement.dataset.ready === 'true'"
 LONGEST_RESULT = max((row[3] for row in WORKED_EXAMPLES), key=len)
 
