@@ -12,10 +12,6 @@
 
 namespace {
 
-bool IsLight(const QColor& c) {
-    return design::Luminance({uchar(c.red()), uchar(c.green()), uchar(c.blue())}) > 0.5;
-}
-
 QPalette WhiteOnBlack() {
     const QColor white(255, 255, 255), black(0, 0, 0), grey(160, 160, 160);
     QPalette p(white, black, white, grey, grey, white, white, white, black);
@@ -48,7 +44,7 @@ void FollowInverseTheme(const GtkTheme& theme) {
             state.ours = false;
         }
         if (theme.Name() != QLatin1String("HighContrastInverse") ||
-            !IsLight(QApplication::palette().color(QPalette::Window)))
+            design::Luminance(RgbOf(QApplication::palette().color(QPalette::Window))) <= 0.5)
             return;
         state.toolTips = QToolTip::palette();
         QApplication::setPalette(WhiteOnBlack());
