@@ -3,6 +3,8 @@
 // separator.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -20,3 +22,12 @@ struct WorkedExample {
 inline const std::vector<WorkedExample> kWorkedExamples = {
 #include "worked_examples.inc"
 };
+
+// The worked example of a button's row; quick checks type the first (Button1's).
+inline const WorkedExample& WorkedExampleOf(std::string_view button) {
+    for (const WorkedExample& example : kWorkedExamples) {
+        if (example.button == button) return example;
+    }
+    std::fprintf(stderr, "no worked example for %.*s\n", int(button.size()), button.data());
+    std::abort();
+}

@@ -181,11 +181,8 @@ class DesignTest : public MainWindowTest {
             QVERIFY2(QApplication::palette().color(QPalette::Window).lightness() < 100,
                      qPrintable(QApplication::palette().color(QPalette::Window).name()));
         }
-        Type(w->Edit1, QStringLiteral("1.47"));
-        Type(w->Edit4, QStringLiteral("1.4700"));
-        Type(w->Edit5, QStringLiteral("0.0014"));
-        QTest::mouseClick(w->Button1, Qt::LeftButton);
-        QTest::mouseClick(w->Button9, Qt::LeftButton);
+        Compute(WorkedExampleOf("Button1"));
+        Compute(WorkedExampleOf("Button9"));
         for (QLineEdit* field : Fields()) {
             if (field->text().isEmpty()) field->setText(QStringLiteral("1.4728"));
         }

@@ -13,18 +13,16 @@ class FieldClipboardTest : public MainWindowTest {
 
     // A result field, a typed one, a cut result and a negative one, each with its text.
     QList<QPair<QLineEdit*, QString>> Cases() {
-        Type(Field("Edit4"), "1.4700");
-        Type(Field("Edit5"), "0.0014");
-        QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+        const WorkedExample &buyStop = WorkedExampleOf("Button1"),
+                            &sellTakeProfit = WorkedExampleOf("Button5");
+        QLineEdit* computed = Compute(buyStop);
         Type(Field("Edit1"), "9.99999974737875E-6");
         QTest::mouseClick(Button("Button9"), Qt::LeftButton);
-        Type(Field("Edit16"), "1.4672");
-        Type(Field("Edit17"), "0.0147");
-        QTest::mouseClick(Button("Button5"), Qt::LeftButton);
-        return {{Field("Edit6"), "1.4728000164032"},
-                {Field("Edit4"), "1.4700"},
+        QLineEdit* negative = Compute(sellTakeProfit);
+        return {{computed, Q(buyStop.result.text)},
+                {Field(Q(buyStop.typed[0].field)), Q(buyStop.typed[0].text)},
                 {Field("Edit2"), "9.99999974737875E-5"},
-                {Field("Edit18"), "-0.00279997661709785"}};
+                {negative, Q(sellTakeProfit.result.text)}};
     }
 
     static void Clip(const QString& text) { QGuiApplication::clipboard()->setText(text); }

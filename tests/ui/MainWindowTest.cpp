@@ -104,6 +104,12 @@ void MainWindowTest::Type(QLineEdit* field, const QString& text) {
     QCOMPARE(field->text(), text);
 }
 
+QLineEdit* MainWindowTest::Compute(const WorkedExample& example) {
+    for (const FieldAndText& typed : example.typed) Type(Field(Q(typed.field)), Q(typed.text));
+    QTest::mouseClick(Button(Q(example.button)), Qt::LeftButton);
+    return Field(Q(example.result.field));
+}
+
 void MainWindowTest::FillEveryField() {
     for (QLineEdit* f : Fields()) f->setText("old " + f->objectName());
 }

@@ -17,6 +17,7 @@
 #include "Unit38.h"
 #include "Unit38_design.h"
 #include "patience.h"
+#include "worked_examples.h"
 
 // A name or a text of the core's tables, or of the worked examples, as Qt holds it.
 inline QString Q(std::string_view text) {
@@ -83,6 +84,9 @@ class MainWindowTest : public QObject {
 
     // Types into a field as a user does: click into it, select all, type.
     void Type(QLineEdit* field, const QString& text);
+    // Types a worked example's texts into its row's fields and clicks its button, as a user
+    // does; returns the row's result field.
+    QLineEdit* Compute(const WorkedExample& example);
     void FillEveryField();
     void ExpectEveryFieldUnchanged();
 

@@ -10,10 +10,12 @@ class RegionalSettingsTest : public MainWindowTest {
 
   private Q_SLOTS:
     void separatorFollowsTheDesktopWhileRunning() {
-        Type(w->Edit4, "1.4700");
-        Type(w->Edit5, "0.0014");
-        QTest::mouseClick(w->Button1, Qt::LeftButton);
-        QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));
+        const WorkedExample &buyStop = WorkedExampleOf("Button1"),
+                            &buyStopLoss = WorkedExampleOf("Button4");
+        // A worked example's text with a comma for its point.
+        const auto comma = [](std::u16string_view text) { return Q(text).replace('.', ','); };
+        QLineEdit* result = Compute(buyStop);
+        QCOMPARE(result->text(), Q(buyStop.result.text));
 
         // KDE: the Formats group of plasma-localerc in the XDG config folder.
         const QString rc = qEnvironmentVariable("XDG_CONFIG_HOME") + "/plasma-localerc";
@@ -24,13 +26,13 @@ class RegionalSettingsTest : public MainWindowTest {
         };
         writeKde("de_DE.UTF-8");
         QTRY_COMPARE_WITH_TIMEOUT(halvex::FormatSettings.DecimalSeparator, u',', kPatienceMs);
-        QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));  // not reformatted
-        Type(w->Edit13, "1,4700");
-        Type(w->Edit14, "0,0014");
-        QTest::mouseClick(w->Button4, Qt::LeftButton);
-        QCOMPARE(w->Edit15->text(), QStringLiteral("1,46720004081726"));
+        QCOMPARE(result->text(), Q(buyStop.result.text));  // not reformatted
+        for (const FieldAndText& typed : buyStopLoss.typed)
+            Type(Field(Q(typed.field)), comma(typed.text));
+        QTest::mouseClick(Button(Q(buyStopLoss.button)), Qt::LeftButton);
+        QCOMPARE(Field(Q(buyStopLoss.result.field))->text(), comma(buyStopLoss.result.text));
         const ErrorSeen seen = WithErrorBox([&] { QTest::mouseClick(w->Button1, Qt::LeftButton); });
-        QCOMPARE(seen.text, NotANumber("1.4700"));
+        QCOMPARE(seen.text, NotANumber(Q(buyStop.typed[0].text)));
         writeKde("en_GB.UTF-8");
         QTRY_COMPARE_WITH_TIMEOUT(halvex::FormatSettings.DecimalSeparator, u'.', kPatienceMs);
 

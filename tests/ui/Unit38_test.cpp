@@ -214,21 +214,22 @@ class Form38Test : public MainWindowTest {
         ExpectEveryFieldUnchanged();
 
         // Still usable afterwards.
-        Type(w->Edit4, "1.4700");
-        Type(w->Edit5, "0.0014");
-        QTest::mouseClick(w->Button1, Qt::LeftButton);
-        QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));
+        const WorkedExample& example = WorkedExampleOf("Button1");
+        QCOMPARE(Compute(example)->text(), Q(example.result.text));
     }
 
     void enterOnAFocusedButtonPressesIt() {
+        const WorkedExample& example = WorkedExampleOf("Button1");
+        QPushButton* button = Button(Q(example.button));
+        QLineEdit* result = Field(Q(example.result.field));
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-            w->Edit4->setText("1.4700");
-            w->Edit5->setText("0.0014");
-            w->Edit6->clear();
-            w->Button1->setFocus();
-            QTRY_VERIFY_WITH_TIMEOUT(w->Button1->hasFocus(), kPatienceMs);
-            QTest::keyClick(w->Button1, key);
-            QCOMPARE(w->Edit6->text(), QStringLiteral("1.4728000164032"));
+            for (const FieldAndText& typed : example.typed)
+                Field(Q(typed.field))->setText(Q(typed.text));
+            result->clear();
+            button->setFocus();
+            QTRY_VERIFY_WITH_TIMEOUT(button->hasFocus(), kPatienceMs);
+            QTest::keyClick(button, key);
+            QCOMPARE(result->text(), Q(example.result.text));
         }
         w->Edit6->setText("kept");
         w->Button7->setFocus();
