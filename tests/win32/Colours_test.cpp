@@ -61,14 +61,9 @@ TEST(Colours, FieldsStayReadableInADarkScheme) {
                                 {L"Highlight", L"26 235 255"},
                                 {L"HighlightText", L"0 0 0"}});
     Program program;
-    program.Type("Edit1", L"1.47");
-    program.Type("Edit4", L"1.4700");
-    program.Type("Edit5", L"0.0014");
-    program.Click("Button1");
-    program.Click("Button9");
-    program.Type("Edit13", L"1.4700");
-    program.Type("Edit14", L"0.0014");
-    program.Click("Button4");
+    program.Compute(WorkedExampleOf("Button1"));
+    program.Compute(WorkedExampleOf("Button9"));
+    program.Compute(WorkedExampleOf("Button4"));
     ASSERT_TRUE(WaitUntil([&] { return !program.TextOf("Edit15").empty(); }));
     program.FocusOn("Edit20");
     for (const char* field : {"Edit1", "Edit2", "Edit4", "Edit6", "Edit13", "Edit15"}) {

@@ -24,10 +24,10 @@ TEST(Design, LayoutScalesWithThePixelsPerInch) {
         const design::Control& title = design::TForm38::kControls[IndexOf("Label1")];
         const RECT r = ClientRectOf(program.Control("Label1"), program.Main());
         EXPECT_NEAR(r.right - r.left, title.width * 3 / 2, title.width / 8);
-        program.Type("Edit4", L"1.4700");
-        program.Type("Edit5", L"0.0014");
-        program.Click("Button1");
-        EXPECT_TRUE(WaitUntil([&] { return program.TextOf("Edit6") == L"1.4728000164032"; }));
+        const WorkedExample& buyStop = WorkedExampleOf("Button1");
+        program.Compute(buyStop);
+        EXPECT_TRUE(WaitUntil(
+            [&] { return program.TextOf(buyStop.result.field) == Wide(buyStop.result.text); }));
 
         // The example window, 1.5 times its design height, is taller than this screen: it fits
         // the screen and scrolls to show the rest of the picture.

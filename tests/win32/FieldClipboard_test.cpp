@@ -21,19 +21,18 @@ void CtrlC(const Program& program, HWND field) {
 
 TEST(FieldClipboard, DoubleClickAndCopyTakeTheWholeField) {
     Program program;
-    program.Type("Edit4", L"1.4700");
-    program.Type("Edit5", L"0.0014");
-    program.Click("Button1");
+    const WorkedExample &buyStop = WorkedExampleOf("Button1"),
+                        &sellTakeProfit = WorkedExampleOf("Button5");
+    program.Compute(buyStop);
     program.Type("Edit1", L"9.99999974737875E-6");
     program.Click("Button9");
-    program.Type("Edit16", L"1.4672");
-    program.Type("Edit17", L"0.0147");
-    program.Click("Button5");
-    ASSERT_TRUE(WaitUntil([&] { return !program.TextOf("Edit18").empty(); }));
-    const std::pair<const char*, const wchar_t*> cases[] = {{"Edit6", L"1.4728000164032"},
-                                                            {"Edit4", L"1.4700"},
-                                                            {"Edit2", L"9.99999974737875E-5"},
-                                                            {"Edit18", L"-0.00279997661709785"}};
+    program.Compute(sellTakeProfit);
+    ASSERT_TRUE(WaitUntil([&] { return !program.TextOf(sellTakeProfit.result.field).empty(); }));
+    const std::pair<std::string_view, std::wstring> cases[] = {
+        {buyStop.result.field, Wide(buyStop.result.text)},
+        {buyStop.typed[0].field, Wide(buyStop.typed[0].text)},
+        {"Edit2", L"9.99999974737875E-5"},
+        {sellTakeProfit.result.field, Wide(sellTakeProfit.result.text)}};
     for (const auto& [name, text] : cases) {
         HWND field = program.Control(name);
         ASSERT_EQ(program.TextOf(name), text);

@@ -87,6 +87,13 @@ inline std::wstring Wide(std::u16string_view text) {
     return {text.begin(), text.end()};
 }
 
+// A worked example's text with this decimal separator in place of its ".".
+inline std::wstring WithSeparator(std::u16string_view text, wchar_t separator) {
+    std::wstring wide = Wide(text);
+    std::replace(wide.begin(), wide.end(), L'.', separator);
+    return wide;
+}
+
 inline std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
@@ -220,6 +227,13 @@ class Program {
     }
     std::wstring TextOf(std::string_view field) const { return Text(Control(field)); }
     void Click(std::string_view button) const { PostMessageW(Control(button), BM_CLICK, 0, 0); }
+    // Types a worked example's texts into its row's fields, with this decimal separator, and
+    // clicks its button.
+    void Compute(const WorkedExample& example, wchar_t separator = L'.') const {
+        for (const FieldAndText& typed : example.typed)
+            Type(typed.field, WithSeparator(typed.text, separator));
+        Click(example.button);
+    }
     // A key as the focused control gets it, through the program's message loop.
     void Key(HWND control, WPARAM key) const {
         PostMessageW(control, WM_KEYDOWN, key, 1);

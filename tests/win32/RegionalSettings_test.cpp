@@ -7,10 +7,11 @@ TEST(RegionalSettings, DecimalSeparatorComesFromTheRegionalSettingsAtStart) {
     SetDecimalSymbol(L",");
     {
         Program program;
-        program.Type("Edit4", L"1,4700");
-        program.Type("Edit5", L"0,0014");
-        program.Click("Button1");
-        EXPECT_TRUE(WaitUntil([&] { return program.TextOf("Edit6") == L"1,4728000164032"; }));
+        const WorkedExample& example = WorkedExampleOf("Button1");
+        program.Compute(example, L',');
+        EXPECT_TRUE(WaitUntil([&] {
+            return program.TextOf(example.result.field) == WithSeparator(example.result.text, L',');
+        }));
     }
     SetDecimalSymbol(L".");
 }
@@ -22,22 +23,27 @@ TEST(RegionalSettings, DecimalSeparatorComesFromTheRegionalSettingsAtStart) {
 TEST(RegionalSettings, DecimalSeparatorFollowsTheSettingsChangeMessage) {
     MainWindowInProcess window(false);
     TForm38& form = window.Form();
-    const auto buy = [&](const wchar_t* price, const wchar_t* pips) {
-        SetWindowTextW(form.Control("Edit4"), price);
-        SetWindowTextW(form.Control("Edit5"), pips);
-        SetWindowTextW(form.Control("Edit6"), L"");
-        SendMessageW(form.Control("Button1"), BM_CLICK, 0, 0);
-        return Text(form.Control("Edit6"));
+    const WorkedExample& example = WorkedExampleOf("Button1");
+    // The worked example typed and computed with this separator: its result.
+    const auto compute = [&](wchar_t separator) {
+        for (const FieldAndText& typed : example.typed)
+            SetWindowTextW(form.Control(typed.field), WithSeparator(typed.text, separator).c_str());
+        SetWindowTextW(form.Control(example.result.field), L"");
+        SendMessageW(form.Control(example.button), BM_CLICK, 0, 0);
+        return Text(form.Control(example.result.field));
     };
-    EXPECT_EQ(buy(L"1.4700", L"0.0014"), L"1.4728000164032");
+    const auto expected = [&](wchar_t separator) {
+        return WithSeparator(example.result.text, separator);
+    };
+    EXPECT_EQ(compute(L'.'), expected(L'.'));
     ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L","));
     SendMessageW(form.Handle(), WM_SETTINGCHANGE, 0, LPARAM(L"Environment"));
     EXPECT_EQ(halvex::FormatSettings.DecimalSeparator, u'.');  // another area: not taken
     SendMessageW(form.Handle(), WM_SETTINGCHANGE, 0, LPARAM(L"intl"));
-    EXPECT_EQ(buy(L"1,4700", L"0,0014"), L"1,4728000164032");
+    EXPECT_EQ(compute(L','), expected(L','));
     ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"."));
     SendMessageW(form.Handle(), WM_SETTINGCHANGE, 0, LPARAM(L"intl"));
-    EXPECT_EQ(buy(L"1.4700", L"0.0014"), L"1.4728000164032");
+    EXPECT_EQ(compute(L'.'), expected(L'.'));
 }
 
 }  // namespace
