@@ -1,5 +1,5 @@
-# Front door: every target installs missing packages first (tools/install-deps).
-BUILD ?= build
+# Front door: every target installs missing packages first (tools/install-deps). Each build
+# folder is configured by its preset in CMakePresets.json (dev: build/).
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
@@ -13,29 +13,28 @@ deps:
 	@tools/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -DHALVEX_WERROR=$(WERROR)
+	cmake --preset dev -DHALVEX_WERROR=$(WERROR)
 
 build: configure
-	cmake --build $(BUILD) -j$(JOBS)
+	cmake --build build -j$(JOBS)
 
 run: build
-	$(BUILD)/ui/Project31
+	build/ui/Project31
 
 test: build
-	tools/with-display ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	tools/with-display ctest --test-dir build --output-on-failure -j$(JOBS)
 
 # The core on other machines: cross-built for arm64 Linux (its tests run under qemu) and for
 # Windows (under Wine), then the same result texts required on all three.
-CROSS = -DHALVEX_UI=OFF -DHALVEX_WERROR=$(WERROR) -DCMAKE_TOOLCHAIN_FILE=tools/toolchains
 test-cross: build
 	@tools/install-deps cross
-	cmake -S . -B build-core-arm64 $(CROSS)/aarch64-linux-gnu.cmake
+	cmake --preset cross-arm64 -DHALVEX_WERROR=$(WERROR)
 	cmake --build build-core-arm64 -j$(JOBS)
 	ctest --test-dir build-core-arm64 --output-on-failure -j$(JOBS)
-	cmake -S . -B build-core-windows $(CROSS)/x86_64-w64-mingw32.cmake
+	cmake --preset cross-windows -DHALVEX_WERROR=$(WERROR)
 	cmake --build build-core-windows -j$(JOBS)
 	ctest --test-dir build-core-windows --output-on-failure -j$(JOBS)
-	tools/same-digits $(BUILD)/tests/core/same_digits \
+	tools/same-digits build/tests/core/same_digits \
 	  "arm64=qemu-aarch64-static -L /usr/aarch64-linux-gnu build-core-arm64/tests/core/same_digits" \
 	  "Windows=tools/wine-run build-core-windows/tests/core/same_digits.exe"
 
@@ -43,12 +42,9 @@ test-cross: build
 # the page written from the window designs by the native build's design_page. Emscripten's
 # tools find their JavaScript modules in Debian's folder whichever node comes first on PATH.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
-WEB = -DHALVEX_UI=OFF -DHALVEX_WEB=ON -DHALVEX_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Release \
-  -DHALVEX_WEB_PAGE=$(abspath $(BUILD))/web/design_page \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch"
 web: build
 	@tools/install-deps web
-	$(WEB_ENV) emcmake cmake -S . -B build-web $(WEB)
+	$(WEB_ENV) cmake --preset web -DHALVEX_WERROR=$(WERROR)
 	$(WEB_ENV) cmake --build build-web -j$(JOBS)
 	@echo "build-web/site/index.html build-web/halvex-$(VERSION)-web.zip"
 
@@ -56,19 +52,16 @@ web: build
 # x86-64), then the page in Chromium (desktop, phone and tablet), WebKit and Firefox ESR.
 test-web: web
 	$(WEB_ENV) ctest --test-dir build-web --output-on-failure -j$(JOBS) -E web_page
-	tools/same-digits $(BUILD)/tests/core/same_digits \
+	tools/same-digits build/tests/core/same_digits \
 	  "WebAssembly=/usr/bin/node --no-experimental-fetch build-web/tests/core/same_digits.js"
 	ctest --test-dir build-web --output-on-failure -j$(JOBS) -R web_page
 
 # Halvex for Windows: Project31.exe, a Win32 front end built with MinGW-w64 from the same
 # window designs and core, and the zip to download, in build-win32.
-WIN32 = -DHALVEX_UI=OFF -DHALVEX_WIN32=ON -DHALVEX_WERROR=$(WERROR) \
-  -DHALVEX_DESIGN_TABLE=$(abspath $(BUILD))/design/design_table \
-  -DCMAKE_TOOLCHAIN_FILE=tools/toolchains/x86_64-w64-mingw32.cmake
 windows: configure
 	@tools/install-deps windows
-	cmake --build $(BUILD) -j$(JOBS) --target design_table
-	cmake -S . -B build-win32 $(WIN32)
+	cmake --build build -j$(JOBS) --target design_table
+	cmake --preset windows -DHALVEX_WERROR=$(WERROR)
 	cmake --build build-win32 -j$(JOBS) --target Project31 windows_zip
 	@echo "build-win32/win32/Project31.exe build-win32/halvex-$(VERSION)-windows-x64.zip"
 
@@ -79,13 +72,13 @@ test-windows: windows
 
 # The core's tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	cmake -S . -B build-sanitize -DHALVEX_UI=OFF -DHALVEX_SANITIZE=ON -DHALVEX_WERROR=$(WERROR)
+	cmake --preset sanitize -DHALVEX_WERROR=$(WERROR)
 	cmake --build build-sanitize -j$(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j$(JOBS)
 
 # Coverage-guided fuzzing of the core for FUZZ_SECONDS seconds.
 fuzz: deps
-	CXX=clang++ cmake -S . -B build-fuzz -DHALVEX_UI=OFF -DHALVEX_FUZZ=ON
+	cmake --preset fuzz
 	cmake --build build-fuzz -j$(JOBS) --target fuzz_core
 	mkdir -p build-fuzz/corpus
 	cp tests/core/fuzz_seeds/* build-fuzz/corpus/
@@ -98,7 +91,7 @@ fuzz: deps
 # Chromium beside the same page without the core; long texts against short ones in the window
 # and in the page.
 bench: deps web
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHALVEX_BENCH=ON -DHALVEX_UI=ON
+	cmake --preset bench
 	cmake --build build-bench -j$(JOBS)
 	build-bench/tools/bench/core_bench --benchmark_repetitions=10 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -108,10 +101,10 @@ bench: deps web
 	tools/with-display build-bench/tools/bench/long_text_bench 5
 	/usr/bin/python3 tools/bench/web_bench.py build-web/site 15
 
-# The Debian package halvex_$(VERSION)_amd64.deb in $(BUILD), checked by tools/check-package.
+# The Debian package halvex_$(VERSION)_amd64.deb in build, checked by tools/check-package.
 package: build
-	tools/make-deb $(BUILD) amd64 $(BUILD)
-	tools/check-package $(BUILD)/halvex_$(VERSION)_amd64.deb
+	tools/make-deb build amd64 build
+	tools/check-package build/halvex_$(VERSION)_amd64.deb
 
 # Every download, built reproducibly into build-release/ with SHA256SUMS: the Debian packages
 # for amd64 and arm64, the Windows zip and the web zip; then the packages checked, the arm64 one
@@ -133,10 +126,10 @@ check-release: release
 # the README and the metainfo:
 # the Linux window, the Windows one under Wine, and the page in Chromium, on a desktop and on a
 # phone.
-DESIGN_JSON = HALVEX_DESIGN_JSON=$(BUILD)/design/generated/Unit38_design.json
+DESIGN_JSON = HALVEX_DESIGN_JSON=build/design/generated/Unit38_design.json
 WORKED_EXAMPLES = "$$($(DESIGN_JSON) tools/worked-examples-typed)"
 screenshot: build windows web
-	tools/screenshot $(BUILD)/ui/Project31 packaging/screenshot.png $(WORKED_EXAMPLES)
+	tools/screenshot build/ui/Project31 packaging/screenshot.png $(WORKED_EXAMPLES)
 	tools/screenshot "tools/wine-run build-win32/win32/Project31.exe" \
 	  packaging/screenshot-windows.png $(WORKED_EXAMPLES)
 	$(DESIGN_JSON) /usr/bin/python3 tests/web/run.py build-web/site chromium \
@@ -145,8 +138,8 @@ screenshot: build windows web
 
 # Redraws the pictures and icons in assets/ (they are committed).
 pictures: configure
-	cmake --build $(BUILD) -j$(JOBS) --target draw_pictures
-	$(BUILD)/tools/draw_pictures assets
+	cmake --build build -j$(JOBS) --target draw_pictures
+	build/tools/draw_pictures assets
 
 # clang-format, shellcheck, pyflakes and the page's modules parsed: the sources as CI wants them.
 lint:
