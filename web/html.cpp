@@ -42,12 +42,12 @@ bool IsVoid(std::string_view tag) {
 Element::Element(std::string_view tag) : tag_(tag) {}
 
 Element& Element::Attribute(std::string_view name, std::string_view value) {
-    attributes_ += " " + std::string(name) + "=\"" + Escaped(value) + "\"";
+    attributes_.append(" ").append(name).append("=\"").append(Escaped(value)).append("\"");
     return *this;
 }
 
 Element& Element::Attribute(std::string_view name) {
-    attributes_ += " " + std::string(name);
+    attributes_.append(" ").append(name);
     return *this;
 }
 

@@ -91,11 +91,10 @@ std::string WithNamedImports(std::string_view script, std::string_view build) {
     std::string out;
     for (size_t at = 0; at < script.size();) {
         const size_t end = std::min(script.find('\n', at), script.size());
-        std::string_view line = script.substr(at, end - at);
-        const size_t from = line.find(" from \"./");
-        if (StartsWith(line, "import ") && from != line.npos && EndsWith(line, ".js\";")) {
-            out.append(line.substr(0, line.size() - 2));
-            out += "?" + std::string(build) + "\";";
+        const std::string_view line = script.substr(at, end - at);
+        const bool sibling = line.find(" from \"./") != line.npos;
+        if (StartsWith(line, "import ") && sibling && EndsWith(line, ".js\";")) {
+            out.append(line.substr(0, line.size() - 2)).append("?").append(build).append("\";");
         } else {
             out.append(line);
         }
