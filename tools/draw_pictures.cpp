@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
         // The Windows title-bar icon is a 24-bit picture, read by the program's own JPEG decoder.
         SaveJpeg(Icon(144, IconShape::Square), assets.filePath("window-icon.jpg"));
         QDir().mkpath(assets.filePath("icons"));
-        for (int size : {16, 24, 32, 48, 192, 256, 512}) {
+        for (int size : {16, 24, 32, 48, 64, 128, 192, 256, 512}) {
             Icon(size, IconShape::Rounded)
                 .save(assets.filePath(QStringLiteral("icons/halvex-%1.png").arg(size)));
         }
