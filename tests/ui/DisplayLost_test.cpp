@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -157,6 +158,9 @@ Outcome Run(const char* program, int realDisplay, Point point) {
     if (listener < 0 || pipe2(errors, O_CLOEXEC) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
+        // The program ends with the test, however the test ends (a timeout's kill, say).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() == 1) _exit(127);
         dup2(errors[1], 2);
         setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);

@@ -54,6 +54,8 @@ class Started:
 
     def __init__(self, command, what, **popen):
         self.what = what
+        # The program ends with the tests, however they end (a timeout's kill, say).
+        command = ["setpriv", "--pdeathsig", "KILL"] + command
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT, text=True, errors="replace",
                                         **popen)
