@@ -17,14 +17,15 @@ expect() {  # expect <what> <output file> <text it must hold>
   fi
 }
 
-# A PATH with every command of /usr/bin but those named, and the stand-ins in $work/fake.
+# A PATH of the stand-ins in $work/fake, then every command of /usr/bin but those named. The
+# stand-ins stay in a folder of their own: written over one of the links, they would replace
+# the command it points to.
 path_without() {
   stub="$work/path-$1"
   mkdir -p "$stub"
   ln -s /usr/bin/* "$stub/"
   for name in "$@"; do rm -f "$stub/$name"; done
-  if [ -d "$work/fake" ]; then cp "$work/fake"/* "$stub/"; fi
-  echo "$stub"
+  echo "$work/fake:$stub"
 }
 
 if PATH=$(path_without dpkg-shlibdeps) "$here/tools/make-deb" "$build" amd64 "$work/deb" \
