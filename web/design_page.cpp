@@ -133,6 +133,8 @@ class PageWriter {
     // for at once rather than one import after another.
     std::string Page(std::string_view policy, const std::vector<std::string>& modules);
     const std::string& Stylesheet() const { return stylesheet_; }
+    // The pictures the page shows, at every scale, as put into the site.
+    const std::vector<std::string>& Pictures() const { return pictures_; }
 
   private:
     std::string Named(std::string_view file) const { return site_files::Named(file, build_); }
@@ -149,12 +151,14 @@ class PageWriter {
 
     fs::path source_, site_;
     std::string build_, stylesheet_;
+    std::vector<std::string> pictures_;
 };
 
 std::pair<int, int> PageWriter::Picture(const std::string& file, std::span<const int> scales) {
     for (int scale : scales) {
         const std::string at = design::PictureAt(file, scale);
         site_files::Copy(source_ / at, site_ / at);
+        pictures_.push_back(at);
     }
     return PictureSize(source_ / file);
 }
@@ -505,9 +509,12 @@ std::map<std::string, std::string> SiteTexts(const fs::path& source, const fs::p
     std::vector<std::string> files = copied;
     for (const auto& [file, text] : texts) files.push_back(file);
     std::sort(files.begin(), files.end());
-    texts["service-worker.js"] =
-        site_files::Filled(site_files::Read(web / "service-worker.js"),
-                           {{"BUILD", build}, {"FILES", KeptFiles(files, build)}});
+    std::string pictures;
+    for (const std::string& picture : page.Pictures())
+        pictures += (pictures.empty() ? "\"" : ", \"") + picture + "\"";
+    texts["service-worker.js"] = site_files::Filled(
+        site_files::Read(web / "service-worker.js"),
+        {{"BUILD", build}, {"FILES", KeptFiles(files, build)}, {"PICTURES", pictures}});
     return texts;
 }
 

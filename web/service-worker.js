@@ -13,6 +13,8 @@
 
 const CACHE = "halvex-@BUILD@";
 const FILES = [@FILES@];
+// The site's pictures: all that a page may ask the worker to keep besides, by their addresses.
+const PICTURES = new Set([@PICTURES@].map((file) => new URL(file, location.href).href));
 const PAGE = "./";
 const PAGE_SECONDS = 3;
 
@@ -46,11 +48,18 @@ self.addEventListener("activate", (event) => {
   event.waitUntil(CarryOver().then(() => self.clients.claim()));
 });
 
-// The pictures a page shows, as its screen chose them; the browser has them already. A worker
-// that a new build's has replaced keeps nothing more.
+// The pictures a page shows, as its screen chose them; the browser has them already. Only the
+// site's own pictures are kept, each once, whatever else a message names. A worker that a new
+// build's has replaced keeps nothing more.
 self.addEventListener("message", (event) => {
-  const urls = ((event.data && event.data.keep) || [])
-    .filter((url) => new URL(url, location.href).origin === location.origin);
+  const named = (event.data && Array.isArray(event.data.keep)) ? event.data.keep : [];
+  const urls = [...new Set(named.map((url) => {
+    try {
+      return new URL(url, location.href).href;
+    } catch {
+      return "";
+    }
+  }))].filter((url) => PICTURES.has(url));
   event.waitUntil(caches.has(CACHE).then((current) => current && caches.open(CACHE)).then((cache) =>
     cache &&
     Promise.all(urls.map((url) => cache.match(url).then((kept) => kept || cache.add(url))

@@ -218,6 +218,25 @@ class Offline(unittest.TestCase):
                         [True, True], (mode, restart))
                     self.doCleanups()
 
+    def test_the_worker_keeps_the_sites_pictures_alone(self):
+        # Asked to keep other files of the site (a licence, the page under other names, a
+        # picture that is not there, an address of another host) besides a picture of the
+        # site, it keeps the picture once and nothing else.
+        self.visit()
+        picture = "assets/example.jpg"
+        foreign = ["fonts/Tahoma-LICENSE.txt", "index.html?big", "_headers",
+                   "assets/nothing.jpg", "https://example.invalid/assets/example.jpg", 42]
+        cached = ("return caches.keys().then(names => caches.open(names[0]))"
+                  ".then(cache => cache.keys()).then(keys => keys.map(k => k.url))")
+        before = self.browser.script(cached)
+        self.browser.script(
+            "navigator.serviceWorker.controller.postMessage({keep: arguments[0]})",
+            foreign + [picture, picture])
+        self.assertTrue(wait(lambda: any(url.endswith(picture)
+                                         for url in self.browser.script(cached))))
+        added = sorted(set(self.browser.script(cached)) - set(before))
+        self.assertEqual(added, [self.server.url + picture])
+
     def test_an_update_keeps_every_picture_offline(self):
         # The new build's worker takes over the pictures the old one kept; offline, the
         # updated page shows every one.
