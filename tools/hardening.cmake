@@ -1,10 +1,10 @@
 # The hardening Debian builds its own packages with (dpkg-buildflags with hardening=+all), for
 # every compile and link of the programs and their tests: stack protector, _FORTIFY_SOURCE
 # where the compiler optimises, format checks, PIE, read-only relocations bound at start, stack
-# clash protection and the processor's branch protection (CET on x86-64, BTI and PAC on arm64). For Windows, what
-# MinGW-w64 has of it: the stack protector and _FORTIFY_SOURCE (linked statically), ASLR with
-# high-entropy addresses and DEP. The sanitizers, the fuzzer and WebAssembly bring their own
-# checks and go without.
+# clash protection and the processor's branch protection (CET on x86-64, PAC and BTI on arm64).
+# For Windows, what MinGW-w64 has of it: the stack protector and _FORTIFY_SOURCE (linked
+# statically), ASLR with high-entropy addresses and DEP. The sanitizers, the fuzzer and
+# WebAssembly bring their own checks and go without.
 if(EMSCRIPTEN
    OR HALVEX_SANITIZE
    OR HALVEX_FUZZ)
