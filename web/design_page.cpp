@@ -470,20 +470,17 @@ std::string Policy(const fs::path& headers) {
 // What the service worker keeps at once, by the names the page asks for: the page (as ./)
 // and every file but the pictures (the page has it keep those its screen shows), the
 // licences, the icons only an installation asks for, and the service worker itself.
-std::string KeptFiles(const std::vector<std::string>& files, std::string_view build) {
-    std::string list = "\"./\"";
-    const auto keep = [&](std::string_view file) {
-        list += ", \"" + site_files::Named(file, build) + "\"";
-    };
+std::vector<std::string> KeptFiles(const std::vector<std::string>& files, std::string_view build) {
+    std::vector<std::string> kept = {"./"};
     for (const std::string& file : files) {
         const fs::path path(file);
         const bool left = file == "index.html" || file == "service-worker.js" ||
                           file == "_headers" || path.extension() == ".txt" ||
                           path.extension() == ".jpg" || file.starts_with("assets/icons/");
-        if (!left) keep(file);
+        if (!left) kept.push_back(site_files::Named(file, build));
     }
-    keep("assets/icons/halvex-32.png");
-    return list;
+    kept.push_back("assets/icons/halvex-32.png");
+    return kept;
 }
 
 // Every file design_page writes, by its path in the site, for one build. `copied` are the
@@ -509,12 +506,11 @@ std::map<std::string, std::string> SiteTexts(const fs::path& source, const fs::p
     std::vector<std::string> files = copied;
     for (const auto& [file, text] : texts) files.push_back(file);
     std::sort(files.begin(), files.end());
-    std::string pictures;
-    for (const std::string& picture : page.Pictures())
-        pictures += (pictures.empty() ? "\"" : ", \"") + picture + "\"";
-    texts["service-worker.js"] = site_files::Filled(
-        site_files::Read(web / "service-worker.js"),
-        {{"BUILD", build}, {"FILES", KeptFiles(files, build)}, {"PICTURES", pictures}});
+    texts["service-worker.js"] =
+        site_files::Filled(site_files::Read(web / "service-worker.js"),
+                           {{"BUILD", build},
+                            {"FILES", site_files::JsStrings(KeptFiles(files, build))},
+                            {"PICTURES", site_files::JsStrings(page.Pictures())}});
     return texts;
 }
 

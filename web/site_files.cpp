@@ -108,6 +108,19 @@ bool Exports(std::string_view script) {
     return StartsWith(script, "export ") || script.find("\nexport ") != script.npos;
 }
 
+std::string JsStrings(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& text : texts) {
+        out += out.empty() ? "\"" : ", \"";
+        for (char c : text) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out;
+}
+
 std::string Filled(std::string_view text, const std::map<std::string, std::string>& values) {
     std::string out;
     size_t at = 0;

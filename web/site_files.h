@@ -37,6 +37,9 @@ std::string WithNamedImports(std::string_view script, std::string_view build);
 // Whether a script is a module that exports what another imports.
 bool Exports(std::string_view script);
 
+// The texts as the items of a JavaScript array: "a", "b" (quotes and backslashes escaped).
+std::string JsStrings(const std::vector<std::string>& texts);
+
 // A template with each @NAME@ replaced by its value; a name the template has and `values`
 // has not ends the program.
 std::string Filled(std::string_view text, const std::map<std::string, std::string>& values);

@@ -76,6 +76,12 @@ TEST(SiteFiles, TheBuildNameFollowsEveryPathAndByte) {
         EXPECT_NE(site_files::BuildName(other), name);
 }
 
+TEST(SiteFiles, WritesJavaScriptStringsWhole) {
+    EXPECT_EQ(site_files::JsStrings({"./", "Core.js?b", "a\"b\\c"}),
+              "\"./\", \"Core.js?b\", \"a\\\"b\\\\c\"");
+    EXPECT_EQ(site_files::JsStrings({}), "");
+}
+
 TEST(SiteFiles, FillsATemplatesNamesAndLeavesOtherAtSigns) {
     EXPECT_EQ(site_files::Filled("const CACHE = \"halvex-@BUILD@\"; // a@b, @ @lower@",
                                  {{"BUILD", "0f"}}),
