@@ -57,13 +57,14 @@ test-web: web
 	ctest --test-dir build-web --output-on-failure -j$(JOBS) -R web_page
 
 # Halvex for Windows: Project31.exe, a Win32 front end built with MinGW-w64 from the same
-# window designs and core, and the zip to download, in build-win32.
+# window designs and core, and the zip and the installer to download, in build-win32.
 windows: configure
 	@tools/install-deps windows
 	cmake --build build -j$(JOBS) --target design_table
 	cmake --preset windows -DHALVEX_WERROR=$(WERROR)
-	cmake --build build-win32 -j$(JOBS) --target Project31 windows_zip
+	cmake --build build-win32 -j$(JOBS) --target Project31 windows_zip windows_msi
 	@echo "build-win32/win32/Project31.exe build-win32/halvex-$(VERSION)-windows-x64.zip"
+	@echo "build-win32/halvex-$(VERSION)-windows-x64.msi"
 
 # Drives Project31.exe under Wine on a display (a private Xvfb with openbox when there is none).
 test-windows: windows
