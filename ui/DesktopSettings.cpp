@@ -4,13 +4,12 @@
 #include <dlfcn.h>
 #include <gio/gio.h>  // declarations only: GIO is loaded where GNOME's settings are followed
 
-#include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include "ConfigFile.h"
 #include "XSettings.h"
 
 namespace {
@@ -79,9 +78,9 @@ bool HasSchema(const char* desktop, const char* schema) {
 
 // The value of Net/ThemeName in Xfce's xsettings channel file; empty when it names none.
 QString XfceThemeName(const QString& file) {
-    QFile channel(file);
-    if (!channel.open(QIODevice::ReadOnly)) return {};
-    QXmlStreamReader xml(&channel);
+    const std::optional<QByteArray> channel = ReadConfigFile(file);
+    if (!channel) return {};
+    QXmlStreamReader xml(*channel);
     QStringList path;  // the names of the open <property> elements
     while (!xml.atEnd()) {
         xml.readNext();
@@ -152,20 +151,11 @@ GtkTheme::GtkTheme(QObject* parent)
       mate_(new GSettingsKey("org.mate.interface", "gtk-theme", this, "MATE")),
       xsettings_(new XSettingsTheme(this)) {
     if (SessionIs("XFCE")) {
-        // xfconfd replaces the file when it saves it: its folder is watched too.
-        const QString folder =
+        xfce_ = new ConfigFileWatcher(
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-            QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml");
-        xfceFile_ = folder + QStringLiteral("/xsettings.xml");
-        xfce_ = new QFileSystemWatcher(this);
-        xfce_->addPath(folder);
-        xfce_->addPath(xfceFile_);
-        const auto watch = [this] {
-            if (!xfce_->files().contains(xfceFile_)) xfce_->addPath(xfceFile_);
-            Read();
-        };
-        connect(xfce_, &QFileSystemWatcher::directoryChanged, this, watch);
-        connect(xfce_, &QFileSystemWatcher::fileChanged, this, watch);
+                QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml/xsettings.xml"),
+            this);
+        connect(xfce_, &ConfigFileWatcher::Changed, this, &GtkTheme::Read);
     }
     connect(gnome_, &GSettingsKey::Changed, this, &GtkTheme::Read);
     connect(mate_, &GSettingsKey::Changed, this, &GtkTheme::Read);
@@ -180,7 +170,7 @@ void GtkTheme::Read() {
     else if (mate_->Available())
         name = mate_->String();
     else if (xfce_)
-        name = XfceThemeName(xfceFile_);
+        name = XfceThemeName(xfce_->File());
     else if (xsettings_->Available())
         name = xsettings_->Name();
     // GTK_THEME overrides what the desktop names, as it does for GTK's own programs.

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-class QFileSystemWatcher;
+class ConfigFileWatcher;
 class XSettingsTheme;
 
 // Whether the session is `desktop`'s (a name of XDG_CURRENT_DESKTOP, such as "GNOME").
@@ -57,7 +57,6 @@ class GtkTheme : public QObject {
     QString name_;
     GSettingsKey* gnome_;
     GSettingsKey* mate_;
-    QFileSystemWatcher* xfce_ = nullptr;
-    QString xfceFile_;
+    ConfigFileWatcher* xfce_ = nullptr;
     XSettingsTheme* xsettings_;
 };

@@ -2,11 +2,10 @@
 #include "RegionalSettings.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLocale>
-#include <QSettings>
 #include <QStandardPaths>
 
+#include "ConfigFile.h"
 #include "DesktopSettings.h"
 #include "format_settings.h"
 
@@ -41,25 +40,28 @@ void RegionalSettings::WatchGnome() {
 void RegionalSettings::WatchKde() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (folder.isEmpty()) return;
-    kdeFile_ = QDir(folder).filePath(QStringLiteral("plasma-localerc"));
+    kde_ = new ConfigFileWatcher(QDir(folder).filePath(QStringLiteral("plasma-localerc")), this);
     kdeValue_ = KdeNumericLocale();
-    // The folder as well as the file: the file may not exist yet, and editors replace it.
-    kdeWatcher_ = new QFileSystemWatcher(this);
-    kdeWatcher_->addPath(folder);
-    if (QFileInfo::exists(kdeFile_)) kdeWatcher_->addPath(kdeFile_);
-    connect(kdeWatcher_, &QFileSystemWatcher::fileChanged, this, &RegionalSettings::ReadKde);
-    connect(kdeWatcher_, &QFileSystemWatcher::directoryChanged, this, &RegionalSettings::ReadKde);
+    connect(kde_, &ConfigFileWatcher::Changed, this, &RegionalSettings::ReadKde);
 }
 
 QString RegionalSettings::KdeNumericLocale() const {
-    return QSettings(kdeFile_, QSettings::IniFormat)
-        .value(QStringLiteral("Formats/LC_NUMERIC"))
-        .toString();
+    const std::optional<QByteArray> file = ReadConfigFile(kde_->File());
+    if (!file) return {};
+    // KDE's configuration format: "[Group]" lines, then "key=value" lines.
+    bool inFormats = false;
+    for (const QByteArray& line : file->split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('['))
+            inFormats = trimmed == "[Formats]";
+        else if (const qsizetype equals = trimmed.indexOf('=');
+                 inFormats && equals > 0 && trimmed.left(equals).trimmed() == "LC_NUMERIC")
+            return QString::fromUtf8(trimmed.mid(equals + 1).trimmed());
+    }
+    return {};
 }
 
 void RegionalSettings::ReadKde() {
-    if (QFileInfo::exists(kdeFile_) && !kdeWatcher_->files().contains(kdeFile_))
-        kdeWatcher_->addPath(kdeFile_);
     const QString value = KdeNumericLocale();
     if (value == kdeValue_) return;
     kdeValue_ = value;

@@ -6,10 +6,10 @@
 // [Formats] group of plasma-localerc. When LC_ALL is set it wins over everything for the whole run.
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 
+class ConfigFileWatcher;
 class QLocale;
 
 class RegionalSettings : public QObject {
@@ -34,7 +34,6 @@ class RegionalSettings : public QObject {
     void ApplyDesktopLocale(const QString& name);
 
     bool following_ = false;
-    QFileSystemWatcher* kdeWatcher_ = nullptr;
-    QString kdeFile_;
+    ConfigFileWatcher* kde_ = nullptr;
     QString kdeValue_;
 };
