@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "Unit40_design.h"
 #include "column_layout.h"
 #include "html.h"
+#include "integrity.h"
 #include "site_files.h"
 #include "stand_in_fonts.h"
 #include "texts.h"
@@ -503,14 +505,24 @@ std::map<std::string, std::string> SiteTexts(const fs::path& source, const fs::p
     texts["manifest.webmanifest"] =
         site_files::Filled(site_files::Read(web / "manifest.webmanifest"),
                            {{"BACKGROUND", Css(design::TForm38::kWindow.background)}});
-    std::vector<std::string> files = copied;
-    for (const auto& [file, text] : texts) files.push_back(file);
-    std::sort(files.begin(), files.end());
-    texts["service-worker.js"] =
-        site_files::Filled(site_files::Read(web / "service-worker.js"),
-                           {{"BUILD", build},
-                            {"FILES", site_files::JsStrings(KeptFiles(files, build))},
-                            {"PICTURES", site_files::JsStrings(page.Pictures())}});
+    // Once each, also where design_page writes over a site it wrote before.
+    std::set<std::string> files(copied.begin(), copied.end());
+    for (const auto& [file, text] : texts) files.insert(file);
+    // Each kept file with its digest; the page, which a host may rewrite, is told by the build
+    // name it holds instead.
+    std::string kept;
+    for (const std::string& name : KeptFiles({files.begin(), files.end()}, build)) {
+        const std::string file = name.substr(0, name.find('?'));
+        const auto text = texts.find(file);
+        const std::string digest =
+            name == "./"
+                ? ""
+                : integrity::Of(text != texts.end() ? text->second : site_files::Read(site / file));
+        kept += (kept.empty() ? "[" : ",\n  [") + site_files::JsStrings({name, digest}) + "]";
+    }
+    texts["service-worker.js"] = site_files::Filled(
+        site_files::Read(web / "service-worker.js"),
+        {{"BUILD", build}, {"FILES", kept}, {"PICTURES", site_files::JsStrings(page.Pictures())}});
     return texts;
 }
 

@@ -5,13 +5,17 @@
 // build's worker keeps its own files, then drops the old ones.
 //
 // What is kept is served from the cache: a build-named file never changes, so that a page
-// only ever runs with its own build's scripts. The page itself is asked of the server first,
+// only ever runs with its own build's scripts. Each is kept only as this build wrote it (its
+// digest, or for the page, this build's name in it): while an upload is under way, a server
+// may give another build's file under this build's name, and this worker then refuses to
+// install, leaving the last whole build in charge until the browser tries again. The page itself is asked of the server first,
 // so that a new build reaches a returning visitor at once, but only for a few seconds: then
 // the kept page opens. A page from the server is never kept here; each build's worker keeps
 // its own, which names its own build's files.
 "use strict";
 
 const CACHE = "halvex-@BUILD@";
+// [address, digest] of each file kept at once; the page has no digest.
 const FILES = [@FILES@];
 // The site's pictures: all that a page may ask the worker to keep besides, by their addresses.
 const PICTURES = new Set([@PICTURES@].map((file) => new URL(file, location.href).href));
@@ -21,10 +25,31 @@ const PAGE_SECONDS = 3;
 // A request that asks the server whether the browser's copy is still current.
 const Current = (url) => new Request(url, { cache: "no-cache" });
 
+// The page as the server has it now, if it is this build's.
+async function OwnPage() {
+  const response = await fetch(Current(PAGE));
+  if (!response.ok || !(await response.clone().text()).includes(CACHE.slice("halvex-".length)))
+    throw new Error("the server's page is not of build " + CACHE);
+  return response;
+}
+
+// Everything kept at once, or nothing: a file that is not this build's fails the install,
+// and the cache it was filling goes.
+async function Install() {
+  const cache = await caches.open(CACHE);
+  try {
+    const page = await OwnPage();
+    await cache.addAll(FILES.filter(([, digest]) => digest).map(([url, digest]) =>
+      new Request(url, { cache: "no-cache", integrity: digest })));
+    await cache.put(PAGE, page);
+  } catch (error) {
+    await caches.delete(CACHE);
+    throw error;
+  }
+}
+
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map(Current)))
-    .then(() => self.skipWaiting()));
+  event.waitUntil(Install().then(() => self.skipWaiting()));
 });
 
 // What the old builds kept that this one has not (the pictures, the example), carried over
@@ -104,7 +129,9 @@ self.addEventListener("fetch", (event) => {
   }
   event.respondWith(caches.open(CACHE).then((cache) => cache.match(request).then((kept) =>
     kept || fetch(Current(request.url)).then((response) => {
-      if (response.ok) event.waitUntil(cache.put(request.url, response.clone()));
+      // A build-named file not kept is another build's, which this cache never holds.
+      if (response.ok && !new URL(request.url).search)
+        event.waitUntil(cache.put(request.url, response.clone()));
       return response;
     }))));
 });

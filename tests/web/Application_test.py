@@ -5,11 +5,12 @@ with a new build, whole or cut short."""
 import os
 import re
 import shutil
+import subprocess
 import tempfile
 import time
 import unittest
 
-from PageTest import READY, DesktopTest, Run
+from PageTest import READY, SOURCE, DesktopTest, Run
 from web_engines import ENGINES, Chromium, Server, wait
 
 
@@ -180,17 +181,47 @@ class Offline(unittest.TestCase):
             self.assertEqual(self.computes(), "14.7000007629395")
 
     def new_build(self, site):
-        """The site turned into a new build, as a static server's user would copy it there:
-        its own name, which the page and its scripts carry, a changed script and a changed
-        page. The service worker is left as it was unless `worker`."""
-        with open(os.path.join(site, "service-worker.js"), encoding="utf-8") as f:
-            build = re.search(r'const CACHE = "halvex-(\w+)"', f.read()).group(1)
-        edit(os.path.join(site, "index.html"), "<title>", "<title>New build ")
-        with open(os.path.join(site, "Unit38.js"), "a", encoding="utf-8") as script:
+        """Makes `site` the next build, as design_page writes it over the site: the same
+        source but for one script, which marks the page it runs in (window.newBuild).
+        Returns the new build's name."""
+        source = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, source, True)
+        shutil.copytree(os.path.join(SOURCE, "web"), os.path.join(source, "web"))
+        os.symlink(os.path.abspath(os.path.join(SOURCE, "assets")), os.path.join(source, "assets"))
+        with open(os.path.join(source, "web", "Unit38.js"), "a", encoding="utf-8") as script:
             script.write("\nwindow.newBuild = 1;\n")
-        for name in os.listdir(site):
-            if name.endswith((".html", ".js")):
-                edit(os.path.join(site, name), build, "0new0build0")
+        subprocess.run([os.environ["HALVEX_DESIGN_PAGE"], source, site], check=True)
+        return build_of(site)
+
+    def runs(self):
+        """The build of the page shown, and whether its scripts are the new build's."""
+        return self.browser.script(
+            "return [new URL(document.querySelector('script[type=module]').src).search.slice(1),"
+            "  window.newBuild === 1]")
+
+    def update(self):
+        """Has the browser look for a new worker now, as it does on a visit; when there is
+        one, waits until it is in charge or given up. Returns its end ("activated",
+        "redundant" or "none") and the names of the caches then."""
+        return self.browser.script("""
+            return navigator.serviceWorker.getRegistration().then(async (registration) => {
+              await registration.update().catch(() => undefined);
+              const worker = registration.installing || registration.waiting;
+              const ended = () => ["activated", "redundant"].includes(worker.state);
+              if (worker && !ended()) {
+                await new Promise((done) => worker.addEventListener("statechange",
+                  () => ended() && done()));
+              }
+              return [worker ? worker.state : "none", (await caches.keys()).sort()];
+            })""")
+
+    def build_named_kept(self, build):
+        """The addresses named by `build` that any cache holds."""
+        return self.browser.script(
+            "return caches.keys().then(names => Promise.all(names.map(name =>"
+            "  caches.open(name).then(cache => cache.keys()))))"
+            ".then(lists => lists.flat().map(r => r.url)"
+            "  .filter(url => url.endsWith('?' + arguments[0])))", build)
 
     def aged_copy(self, folder):
         """A copy of the site whose files are ten days old."""
@@ -211,12 +242,41 @@ class Offline(unittest.TestCase):
                     site = self.aged_copy(folder)
                     self.visit(site, mode)
                     self.assertTrue(self.ready())
-                    self.new_build(site)
+                    new = self.new_build(site)
                     self.assertTrue(self.restart() if restart else self.ready())
-                    self.assertEqual(self.browser.script(
-                        "return [document.title.startsWith('New build'), window.newBuild === 1]"),
-                        [True, True], (mode, restart))
+                    self.assertEqual(self.runs(), [new, True], (mode, restart))
                     self.doCleanups()
+
+    def test_a_partial_upload_keeps_the_last_whole_build(self):
+        # The next build's page and worker reach the server before its scripts, as an FTP
+        # client or a slow rsync may upload them. Meanwhile the visitor keeps the last whole
+        # build: the new worker is refused, and no cache holds a file under the new build's
+        # name. Once the upload is whole, the new build takes over whole, online and offline.
+        with tempfile.TemporaryDirectory() as folder:
+            site = self.aged_copy(folder)
+            old = build_of(site)
+            self.visit(site)
+            upload = os.path.join(folder, "next")
+            shutil.copytree(site, upload)
+            new = self.new_build(upload)
+            for name in ["index.html", "service-worker.js"]:
+                shutil.copy(os.path.join(upload, name), site)
+            self.assertEqual(self.update(), ["redundant", ["halvex-" + old]])
+            self.browser.driver.refresh()
+            self.assertEqual(self.update(), ["redundant", ["halvex-" + old]])
+            self.assertEqual(self.build_named_kept(new), [])
+
+            shutil.copytree(upload, site, dirs_exist_ok=True)
+            self.assertEqual(self.update(), ["activated", ["halvex-" + new]])
+            for online in [True, False]:
+                if not online:
+                    self.server.stop()
+                self.assertTrue(self.ready())
+                self.assertEqual(self.runs(), [new, True], online)
+                self.assertEqual(self.browser.script(
+                    "return performance.getEntriesByType('resource').map(e => new URL(e.name))"
+                    "  .filter(u => /[.](js|css|wasm)$/.test(u.pathname) && u.search !== '?' +"
+                    "  arguments[0]).map(u => u.href)", new), [], online)
 
     def test_the_worker_keeps_the_sites_pictures_alone(self):
         # Asked to keep other files of the site (a licence, the page under other names, a
@@ -243,14 +303,14 @@ class Offline(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             site = self.aged_copy(folder)
             self.visit(site)
-            self.new_build(site)
+            new = self.new_build(site)
             self.assertTrue(self.ready())
             self.assertTrue(wait(lambda: self.browser.script(
-                "return caches.keys().then(names => names.join())") == "halvex-0new0build0"))
+                "return caches.keys().then(names => names.join())") == "halvex-" + new))
             self.assertTrue(self.kept())
             self.server.stop()
             self.assertTrue(self.ready())
-            self.assertTrue(self.browser.script("return document.title.startsWith('New build')"))
+            self.assertEqual(self.runs(), [new, True])
             self.assertTrue(wait(lambda: self.browser.script(
                 "return [...document.images].filter(i => i.currentSrc)"
                 ".every(i => i.complete && i.naturalWidth)")))
@@ -262,24 +322,29 @@ class Offline(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             site = self.aged_copy(folder)
             self.visit(site)
-            self.new_build(site)
+            new = self.new_build(site)
             for name in os.listdir(site):
                 if name.endswith((".js", ".css", ".wasm")) and name != "service-worker.js":
                     os.remove(os.path.join(site, name))
             self.browser.driver.refresh()
-            self.assertTrue(wait(lambda: self.browser.script(
-                "return document.title.startsWith('New build')")))
+            self.assertTrue(wait(lambda: self.runs()[0] == new))
             self.server.stop()
             self.assertTrue(self.ready())
             builds = self.browser.script(
                 "const own = new URL(document.querySelector('script[type=module]').src).search;"
                 "const files = performance.getEntriesByType('resource').map(e => new URL(e.name))"
                 "  .filter(u => /[.](js|css|wasm)$/.test(u.pathname));"
-                "return [document.title.startsWith('New build'), window.newBuild === 1,"
+                "return [own === '?' + arguments[0], window.newBuild === 1,"
                 "  files.filter(u => u.search !== own).map(u => u.pathname + u.search),"
-                "  files.some(u => u.pathname.endsWith('/halvex.wasm'))]")
+                "  files.some(u => u.pathname.endsWith('/halvex.wasm'))]", new)
             self.assertEqual(builds[0], builds[1], builds)
             self.assertEqual(builds[2:], [[], True], builds)
+
+
+def build_of(site):
+    """The build name of a site, as its service worker holds it."""
+    with open(os.path.join(site, "service-worker.js"), encoding="utf-8") as f:
+        return re.search(r'const CACHE = "halvex-(\w+)"', f.read()).group(1)
 
 
 def edit(path, old, new):

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "html.h"
+#include "integrity.h"
 #include "site_files.h"
 
 namespace {
@@ -87,6 +88,40 @@ TEST(SiteFiles, FillsATemplatesNamesAndLeavesOtherAtSigns) {
                                  {{"BUILD", "0f"}}),
               "const CACHE = \"halvex-0f\"; // a@b, @ @lower@");
     EXPECT_EQ(site_files::Filled("@A@@B@", {{"A", "1"}, {"B", "@A@"}}), "1@A@");
+}
+
+// FIPS 180's examples, and the lengths about where the padding takes a second block.
+TEST(Integrity, DigestsAsBrowsersCheckThem) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU="},
+        {"abc", "sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0="},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "sha256-JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE="},
+        {std::string(55, 'a'), "sha256-n0OQ+NMMLdkuyfCVtl4rmumwqSWlJY4kHJ8ekQ9zQxg="},
+        {std::string(63, 'a'), "sha256-fT50oF19sVvOStnsBljqmOPwbu7PFrTG//LaRX3cLzQ="},
+        {std::string(64, 'a'), "sha256-/+BU/nrgy23GXDr5th1SCfQ5hR20PQulmXM33xVGaOs="},
+        {std::string(1000000, 'a'), "sha256-zcduXJkU+5KBocfihNc+Z/GAmkiklyAOBG05zMcRLNA="},
+    };
+    for (const auto& [bytes, digest] : cases)
+        EXPECT_EQ(integrity::Of(bytes), digest) << bytes.size();
+}
+
+// RFC 4648's examples.
+TEST(Integrity, Base64PadsTheLastGroup) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xff\xfe", "//4="},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(
+            integrity::Base64(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+            text);
 }
 
 }  // namespace
