@@ -38,19 +38,30 @@ class ErrorBox(PageTest):
         self.browser.press("Enter")
 
     def test_a_million_character_word_gets_its_box(self):
-        # As the same length with spaces does, inside the viewport (make bench times both).
-        for word, times in (("x", 1000000), ("xxxxxxx ", 125000)):
+        # As the same length with spaces does, inside the viewport (make bench times both),
+        # and so do characters that browsers lay out in time growing with the square of their
+        # number (mathematical digits, right-to-left overrides): the box shows the message's
+        # start and end, at most 20,001 characters of it, never half a surrogate pair.
+        end = "' ist kein gültiger Gleitkommawert."
+        for word, times in (("x", 1000000), ("xxxxxxx ", 125000), ("\U0001d7cf", 500000),
+                            ("\u202e", 1000000)):
             text = word * times
             self.browser.script("document.getElementById('Edit4').value = "
                                 "arguments[0].repeat(arguments[1])", word, times)
             self.set_values({"Edit5": "1"})
             self.browser.click("Button1")
             self.assertIsNotNone(self.error_box())
-            self.assertTrue(self.browser.script(
-                "const m = document.getElementById('ErrorBoxMessage');"
+            shown = self.browser.script(
+                "const m = document.getElementById('ErrorBoxMessage').textContent;"
                 "const ok = document.getElementById('ErrorBoxOk').getBoundingClientRect();"
-                "return m.textContent.endsWith(arguments[0]) && ok.bottom <= innerHeight"
-                " && ok.right <= innerWidth", text[-10:] + "' ist kein gültiger Gleitkommawert."))
+                "return [m.length, m.startsWith(arguments[0]), m.endsWith(arguments[1]),"
+                r"  m.includes('\u2026'),"
+                r"  /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|"
+                r"(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/.test(m),"
+                "  ok.bottom <= innerHeight && ok.right <= innerWidth]",
+                "'" + text[:10], text[-10:] + end)
+            self.assertLessEqual(shown[0], 20001, (word, times))
+            self.assertEqual(shown[1:], [True, True, True, False, True], (word[:2], times))
             self.browser.press("Enter")
             self.assertTrue(self.closed("ErrorBox"))
 
@@ -72,6 +83,16 @@ class ErrorBoxCopied(DesktopTest):
             "getSelection().setBaseAndExtent(text, 1, text, 4)")
         self.keys(Keys.CONTROL, "c")
         self.assertEqual(self.clipped(), "abc")
+        # A message the box shows cut is copied whole.
+        self.browser.press("Enter")
+        self.browser.script("document.getElementById('Edit4').value = arguments[0].repeat(30000)",
+                            "\U0001d7cf")
+        self.browser.click("Button1")
+        self.assertIsNotNone(self.error_box())
+        self.browser.script("getSelection().removeAllRanges()")
+        self.keys(Keys.CONTROL, "c")
+        self.assertIn("\n'" + "\U0001d7cf" * 30000 + "' ist kein gültiger Gleitkommawert.\n",
+                      self.clipped())
 
 
 class ErrorBoxOnAPhone(PhoneTest):
