@@ -133,7 +133,8 @@ screenshot: build windows web
 	tools/screenshot build/ui/Project31 packaging/screenshot.png $(WORKED_EXAMPLES)
 	tools/screenshot "tools/wine-run build-win32/win32/Project31.exe" \
 	  packaging/screenshot-windows.png $(WORKED_EXAMPLES)
-	$(DESIGN_JSON) /usr/bin/python3 tests/web/run.py build-web/site chromium \
+	$(DESIGN_JSON) HALVEX_DESIGN_PAGE=build/web/design_page \
+	  /usr/bin/python3 tests/web/run.py build-web/site chromium \
 	  packaging/screenshot-web.png packaging/screenshot-phone.png \
 	  packaging/screenshot-phone-landscape.png
 
