@@ -59,9 +59,14 @@ int ConnectToServer(int display) {
     return -1;
 }
 
-// Listens as a display of its own (an abstract socket, so nothing is left behind).
+// Listens as a display of its own (an abstract socket, so nothing is left behind): one that no
+// X server holds, by its lock file or its socket in the file system.
 int ListenAsDisplay(int& display) {
     for (display = 500; display < 600; ++display) {
+        const std::string number = std::to_string(display);
+        if (access(("/tmp/.X" + number + "-lock").c_str(), F_OK) == 0 ||
+            access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) == 0)
+            continue;
         const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const sockaddr_un address = DisplayAddress(display, true);
         if (bind(s, reinterpret_cast<const sockaddr*>(&address), Length(address)) == 0 &&
