@@ -469,11 +469,11 @@ std::string Policy(const fs::path& headers) {
     return text.substr(from, text.find('\n', from) - from);
 }
 
-// What the service worker keeps at once, by the names the page asks for: the page (as ./)
-// and every file but the pictures (the page has it keep those its screen shows), the
-// licences, the icons only an installation asks for, and the service worker itself.
+// What the service worker keeps at once besides the page, by the names the page asks for:
+// every file but the pictures (the page has it keep those its screen shows), the licences, the
+// icons only an installation asks for, and the service worker itself.
 std::vector<std::string> KeptFiles(const std::vector<std::string>& files, std::string_view build) {
-    std::vector<std::string> kept = {"./"};
+    std::vector<std::string> kept;
     for (const std::string& file : files) {
         const fs::path path(file);
         const bool left = file == "index.html" || file == "service-worker.js" ||
@@ -508,16 +508,14 @@ std::map<std::string, std::string> SiteTexts(const fs::path& source, const fs::p
     // Once each, also where design_page writes over a site it wrote before.
     std::set<std::string> files(copied.begin(), copied.end());
     for (const auto& [file, text] : texts) files.insert(file);
-    // Each kept file with its digest; the page, which a host may rewrite, is told by the build
-    // name it holds instead.
+    // Each kept file with its digest. The worker keeps the page too, told by the build name it
+    // holds: a host may rewrite a page.
     std::string kept;
     for (const std::string& name : KeptFiles({files.begin(), files.end()}, build)) {
         const std::string file = name.substr(0, name.find('?'));
         const auto text = texts.find(file);
         const std::string digest =
-            name == "./"
-                ? ""
-                : integrity::Of(text != texts.end() ? text->second : site_files::Read(site / file));
+            integrity::Of(text != texts.end() ? text->second : site_files::Read(site / file));
         kept += (kept.empty() ? "[" : ",\n  [") + site_files::JsStrings({name, digest}) + "]";
     }
     texts["service-worker.js"] = site_files::Filled(

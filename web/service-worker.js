@@ -8,14 +8,14 @@
 // only ever runs with its own build's scripts. Each is kept only as this build wrote it (its
 // digest, or for the page, this build's name in it): while an upload is under way, a server
 // may give another build's file under this build's name, and this worker then refuses to
-// install, leaving the last whole build in charge until the browser tries again. The page itself is asked of the server first,
-// so that a new build reaches a returning visitor at once, but only for a few seconds: then
-// the kept page opens. A page from the server is never kept here; each build's worker keeps
+// install, leaving the last whole build in charge until the browser tries again. The page
+// itself is asked of the server first, so that a new build reaches a returning visitor at
+// once, but only for a few seconds: then the kept page opens. A page from the server is never kept here; each build's worker keeps
 // its own, which names its own build's files.
 "use strict";
 
 const CACHE = "halvex-@BUILD@";
-// [address, digest] of each file kept at once; the page has no digest.
+// [address, digest] of each file kept at once besides the page.
 const FILES = [@FILES@];
 // The site's pictures: all that a page may ask the worker to keep besides, by their addresses.
 const PICTURES = new Set([@PICTURES@].map((file) => new URL(file, location.href).href));
@@ -39,7 +39,7 @@ async function Install() {
   const cache = await caches.open(CACHE);
   try {
     const page = await OwnPage();
-    await cache.addAll(FILES.filter(([, digest]) => digest).map(([url, digest]) =>
+    await cache.addAll(FILES.map(([url, digest]) =>
       new Request(url, { cache: "no-cache", integrity: digest })));
     await cache.put(PAGE, page);
   } catch (error) {
